@@ -1,0 +1,51 @@
+#pragma once
+// The text console: conio-style operations on one 80x25 cell array, which is the single
+// source of truth. gettext/puttext read and write that array; a backend (console_backend.h)
+// only presents it and supplies keys.
+//
+// Cursor positions given to and read from the console are 1-based and relative to the active
+// window; gettext/puttext take screen coordinates whatever the window.
+
+#include <stdint.h>
+
+#include "screen_cell.h"
+
+struct text_info {
+  uint8_t winleft, wintop, winright, winbottom;  // screen coordinates, 1-based
+  uint8_t attribute, normattr;
+  uint8_t currmode, screenheight, screenwidth;
+  uint8_t curx, cury;  // window-relative
+};
+static_assert(sizeof(text_info) == 11);
+
+enum cursor_type { no_cursor = 0, solid_cursor = 1, normal_cursor = 2 };
+
+// Rows to move after writing past the window's right column: 1 at start, 0 keeps the row.
+extern int _wscroll;
+
+void window(int left, int top, int right, int bottom);
+void clrscr();
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+int putch(int c);
+int cputs(const char* text);
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void textcolor(int foreground);
+void textbackground(int background);
+void textattr(int attribute);
+int gettext(int left, int top, int right, int bottom, void* destination);
+int puttext(int left, int top, int right, int bottom, const void* source);
+void gettextinfo(text_info* info);
+void _setcursortype(int type);
+// Waits for a key without echo: 1-255, or 0 for an extended key whose scan code the next call
+// returns. Presents the screen first, so the user sees everything written before the wait.
+int getch();
+
+// Not part of the runtime's set: access for backends and tests.
+const screen_cell* console_cells();  // screen_rows * screen_columns cells, row by row
+int console_cursor_column();         // screen coordinates, 1-based
+int console_cursor_row();
+int console_cursor_type();
+void console_present();  // has the backend show the cells and cursor now
+void console_reset();    // start state: blank screen in light grey on black, whole-screen window

@@ -1,0 +1,63 @@
+// The in-memory console backend: keys from a script, presentation only counted.
+
+#include "memory_console.h"
+
+#include "console.h"
+#include "console_backend.h"
+
+namespace {
+
+constexpr int queue_capacity = 4096;
+int queue[queue_capacity];
+int queue_head = 0, queue_tail = 0;
+int fallback_key = 27;
+bool exhausted = false;
+int presents = 0, bells = 0;
+
+void count_present(const screen_cell*, int, int, int) {
+  ++presents;
+}
+void count_bell() {
+  ++bells;
+}
+
+int next_scripted_key() {
+  if (queue_head == queue_tail) {
+    exhausted = true;
+    return fallback_key;
+  }
+  return queue[queue_head++];
+}
+
+constexpr console_backend memory_backend = {count_present, next_scripted_key, count_bell};
+
+}  // namespace
+
+void memory_console_install() {
+  console_reset();
+  console_set_backend(&memory_backend);
+  queue_head = queue_tail = 0;
+  fallback_key = 27;
+  exhausted = false;
+  presents = bells = 0;
+}
+
+void memory_console_push_key(int key_code) {
+  if (queue_tail < queue_capacity) queue[queue_tail++] = key_code;
+}
+
+void memory_console_set_fallback_key(int key_code) {
+  fallback_key = key_code;
+}
+int memory_console_keys_left() {
+  return queue_tail - queue_head;
+}
+bool memory_console_exhausted() {
+  return exhausted;
+}
+int memory_console_present_count() {
+  return presents;
+}
+int memory_console_bell_count() {
+  return bells;
+}

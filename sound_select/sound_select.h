@@ -1,0 +1,15 @@
+#pragma once
+// The digitized sound driver selector.
+
+#include <stdint.h>
+
+constexpr int driver_name_capacity = 100;
+constexpr int driver_name_size = 13;
+constexpr int driver_description_size = 41;
+
+// Fills names (100 fields of 13 bytes) and a heap block of 41-byte descriptions, both sorted
+// by description; stores the block's address through descriptions. Returns the count.
+int16_t scan_digital_drivers(char names[][driver_name_size], char** descriptions);
+
+// The whole main flow; returns the exit status.
+int run_sound_select();
