@@ -75,6 +75,9 @@ uint16_t dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* pos
 uint16_t dos_get_file_stamp(uint16_t handle, file_stamp* stamp);
 uint16_t dos_set_file_stamp(uint16_t handle, const file_stamp* stamp);
 uint16_t dos_chdir(const char* path);
+// Whether two paths name one and the same file (also through a name that differs in case or,
+// where the file system has them, a link). False when either cannot be found.
+bool dos_same_file(const char* path_a, const char* path_b);
 
 // Memory outside the program's data segment; a null far_ptr when none is left.
 far_ptr far_alloc(uint32_t bytes);
