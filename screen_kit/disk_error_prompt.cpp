@@ -1,0 +1,103 @@
+// The red retry-or-terminate dialog that answers a DOS critical error.
+
+#include "disk_error_prompt.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+
+#include "console.h"
+#include "disk_error_prompt_heap.h"
+#include "dos_services.h"
+#include "panel.h"
+#include "read_key.h"
+
+namespace {
+
+constexpr int dialog_left = 15, dialog_top = 10, dialog_right = 66, dialog_bottom = 16;
+// 52 x 7 cells of 2 bytes take 728 of its 730 bytes.
+constexpr size_t save_block_bytes = 730;
+static_assert((dialog_right - dialog_left + 1) * (dialog_bottom - dialog_top + 1) *
+                  sizeof(screen_cell) <=
+              save_block_bytes);
+
+constexpr uint8_t answer_retry = 1;
+constexpr uint8_t answer_terminate = 2;
+constexpr uint8_t reduced_retry = 82;      // 'R'
+constexpr uint8_t reduced_terminate = 27;  // ESC
+
+void* allocate_from_malloc(size_t bytes) {
+  return malloc(bytes);
+}
+void release_to_malloc(void* block) {
+  free(block);
+}
+constexpr save_block_heap malloc_heap = {allocate_from_malloc, release_to_malloc};
+const save_block_heap* heap = &malloc_heap;
+
+// Used when the heap has no 730 bytes left: the prompt still has to be able to end the
+// installation, and it is never re-entered, so one static block is enough.
+alignas(screen_cell) uint8_t fallback_block[save_block_bytes];
+
+void* take_save_block() {
+  void* block = heap->allocate(save_block_bytes);
+  return block ? block : fallback_block;
+}
+
+void give_back_save_block(void* block) {
+  if (block != fallback_block) heap->release(block);
+}
+
+void draw_dialog() {
+  draw_panel(dialog_left, dialog_top, dialog_right, dialog_bottom, 4, 15, "", single_frame);
+  gotoxy(40, 11);
+  put_centered("A disk error has occured!");
+  gotoxy(40, 14);
+  put_centered("Press 'R' to retry.");
+  gotoxy(40, 15);
+  put_centered("Press ESC to terminate Install Program.");
+}
+
+// The key's low 8 bits (an extended key leaves its scan code), a to z turned into upper case.
+uint8_t reduced_key(uint16_t key) {
+  const uint8_t reduced = static_cast<uint8_t>(key & 0xFF);
+  if (reduced >= 'a' && reduced <= 'z') return static_cast<uint8_t>(reduced - 'a' + 'A');
+  return reduced;
+}
+
+void show_terminated() {
+  window(1, 1, screen_columns, screen_rows);
+  textcolor(15);
+  textbackground(0);
+  clrscr();
+  cprintf("Installation terminated!\r\n");
+  dos_chdir("\\");  // the install chain goes on from the root; a failure changes nothing here
+  _setcursortype(normal_cursor);
+}
+
+}  // namespace
+
+void disk_error_prompt_set_heap(const save_block_heap* new_heap) {
+  heap = new_heap ? new_heap : &malloc_heap;
+}
+
+uint8_t disk_error_prompt() {
+  text_info saved;
+  gettextinfo(&saved);
+  void* block = take_save_block();
+  uint8_t key;
+  do {
+    gettext(dialog_left, dialog_top, dialog_right, dialog_bottom, block);
+    draw_dialog();
+    key = reduced_key(read_key());
+    puttext(dialog_left, dialog_top, dialog_right, dialog_bottom, block);
+  } while (key != reduced_retry && key != reduced_terminate);
+
+  give_back_save_block(block);
+  uint8_t answer = answer_retry;
+  if (key == reduced_terminate) {
+    show_terminated();
+    answer = answer_terminate;
+  }
+  restore_text_info(&saved);
+  return answer;
+}
