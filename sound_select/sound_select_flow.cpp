@@ -1,0 +1,46 @@
+// The digitized selector's main flow: list the driver programs, let the user pick one, and
+// leave "SOUNDSEL.BAT" for the install chain.
+
+#include "console.h"
+#include "critical_error.h"
+#include "exit_status.h"
+#include "select_list.h"
+#include "selection_screen.h"
+#include "sound_batch.h"
+#include "sound_select.h"
+
+namespace {
+
+constexpr int16_t list_left = 17, list_top = 7, list_right = 62, list_bottom = 19;
+
+// Kept to the end of the run and never freed: the program's end releases it. At file scope so
+// the block stays reachable until then.
+char* driver_descriptions = nullptr;
+
+}  // namespace
+
+int run_sound_select() {
+  char driver_names[driver_name_capacity][driver_name_size];
+
+  install_critical_error_handler();
+  _setcursortype(no_cursor);
+  const int16_t count = scan_digital_drivers(driver_names, &driver_descriptions);
+
+  draw_title_screen();
+  draw_driver_box();
+  const int16_t chosen_index =
+      select_from_list(list_left, list_top, list_right, list_bottom, driver_descriptions,
+                       driver_description_size, count, 0);
+  clear_driver_box_and_hint();
+
+  // Only an index of a listed driver names a file; anything else takes the cancel path.
+  const bool cancelled = chosen_index < 0 || chosen_index >= count;
+  if (!cancelled) {
+    // The screen stays as it is: the batch file's commands run over the title screen.
+    const int closed = write_driver_batch(driver_names[chosen_index]);
+    return closed == 0 ? exit_ok : exit_batch_failed;
+  }
+  write_cancel_batch();
+  show_plain_screen();
+  return exit_ok;
+}
