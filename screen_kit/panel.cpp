@@ -1,0 +1,118 @@
+// Framed panels, centred text and region clearing, built on the console alone.
+
+#include "panel.h"
+
+#include <string.h>
+
+#include "console.h"
+
+namespace {
+
+struct frame_characters {
+  uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+};
+
+// Code page 437 box pieces of the two frame styles.
+constexpr frame_characters frame_sets[2] = {
+    {218, 191, 192, 217, 196, 179},  // single line
+    {201, 187, 200, 188, 205, 186},  // double line
+};
+
+// Only styles 0 and 1 exist; anything else falls back to the single line rather than reading
+// outside the table.
+const frame_characters& frame_set(int16_t style) {
+  return frame_sets[style == double_frame ? 1 : 0];
+}
+
+void exchange(int16_t& a, int16_t& b) {
+  const int16_t kept = a;
+  a = b;
+  b = kept;
+}
+
+void put_edge(int16_t left, int16_t right, int16_t row, uint8_t first, uint8_t line, uint8_t last) {
+  gotoxy(left, row);
+  putch(first);
+  for (int column = left + 1; column <= right - 1; ++column)
+    putch(line);
+  putch(last);
+}
+
+// A caption of an 80-column panel keeps at most 74 characters.
+constexpr size_t caption_buffer_bytes = 80;
+
+void put_caption(int16_t left, int16_t top, int width, const char* caption) {
+  char kept[caption_buffer_bytes];
+  size_t limit = static_cast<size_t>(width - 6);
+  if (limit > caption_buffer_bytes - 1) limit = caption_buffer_bytes - 1;  // only off-screen
+  size_t length = 0;
+  while (length < limit && caption[length] != '\0')
+    ++length;
+  memcpy(kept, caption, length);
+  kept[length] = '\0';
+  const int half = static_cast<int>(length) / 2;
+  gotoxy(left + width / 2 - half - 1, top);
+  putch(' ');
+  cputs(kept);
+  putch(' ');
+}
+
+}  // namespace
+
+void draw_frame(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t style) {
+  // No wrap may scroll the screen, so a frame can end in the screen's last cell.
+  _wscroll = 0;
+  if (left != right && top != bottom) {
+    if (left > right) exchange(left, right);
+    if (top > bottom) exchange(top, bottom);
+    const frame_characters& set = frame_set(style);
+    put_edge(left, right, top, set.top_left, set.horizontal, set.top_right);
+    for (int16_t row = static_cast<int16_t>(top + 1); row <= bottom - 1; ++row) {
+      gotoxy(left, row);
+      putch(set.vertical);
+      gotoxy(right, row);
+      putch(set.vertical);
+    }
+    put_edge(left, right, bottom, set.bottom_left, set.horizontal, set.bottom_right);
+  }
+  _wscroll = 1;
+}
+
+void draw_panel(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t background,
+                int16_t foreground, const char* caption, uint8_t style) {
+  if (left == right || top == bottom) return;
+  if (left > right) exchange(left, right);
+  if (top > bottom) exchange(top, bottom);
+  const int width = right - left + 1;
+  textbackground(background);
+  textcolor(foreground);
+  window(left, top, right, bottom);
+  clrscr();
+  window(1, 1, screen_columns, screen_rows);
+  draw_frame(left, top, right, bottom, style);
+  if (caption[0] == '\0' || width <= 6) return;
+  put_caption(left, top, width, caption);
+}
+
+void put_centered(const char* text) {
+  const int half = static_cast<int>(strlen(text) / 2);
+  gotoxy(wherex() - half + 1, wherey());
+  cputs(text);
+}
+
+void clear_region(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t background,
+                  uint8_t foreground) {
+  text_info saved;
+  gettextinfo(&saved);
+  window(left, top, right, bottom);
+  textcolor(foreground);
+  textbackground(background);
+  clrscr();
+  restore_text_info(&saved);
+}
+
+void restore_text_info(const text_info* saved) {
+  window(saved->winleft, saved->wintop, saved->winright, saved->winbottom);
+  textattr(saved->attribute);
+  gotoxy(saved->curx, saved->cury);
+}
