@@ -1,0 +1,50 @@
+// The MIDI selector's main flow: list the drivers described in the current directory, let
+// the user pick one, install it as "VELTRO.ADV" and leave "MIDISEL.BAT" for the install chain.
+// Each step runs once, in this order.
+
+#include "advisory.h"
+#include "console.h"
+#include "critical_error.h"
+#include "exit_status.h"
+#include "file_copy.h"
+#include "list_box.h"
+#include "midi_batch.h"
+#include "midi_select.h"
+#include "title_screen.h"
+
+namespace {
+
+// The kit's loader always loads the driver under this one name.
+constexpr char installed_driver_name[] = "VELTRO.ADV";
+
+void install_driver(const midi_driver_entry& chosen) {
+  show_advisory(advisory_for(chosen.file_name));
+  // Nothing is reported: a missing driver file leaves "VELTRO.ADV" as it was.
+  copy_files(chosen.file_name, installed_driver_name);
+  write_driver_batch();
+}
+
+}  // namespace
+
+int run_midi_select() {
+  install_critical_error_handler();
+  _setcursortype(no_cursor);
+  const int16_t count = scan_midi_drivers();
+
+  draw_title_screen();
+  const list_box box = size_list_box(count);
+  draw_list_box(box);
+  const int16_t chosen_index = run_driver_list(box, count);
+  clear_list_box(box);
+  // Only the index of a listed driver is a choice; anything else takes the cancel path.
+  const bool cancelled = chosen_index < 0 || chosen_index >= count;
+  clear_hint();
+
+  if (cancelled)
+    write_cancel_batch();
+  else
+    install_driver(midi_drivers[chosen_index]);
+
+  show_final_screen();
+  return exit_ok;
+}
