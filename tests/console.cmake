@@ -1,0 +1,1 @@
+add_area_test(console_tests console_test.cpp)
