@@ -1,6 +1,7 @@
 // The MIDI selector's main flow: list the drivers described in the current directory, let
 // the user pick one, install it as "VELTRO.ADV" and leave "MIDISEL.BAT" for the install chain.
-// Each step runs once, in this order.
+// Each step runs once, in this order. No file operation's outcome is looked at: a DOS error
+// the user can remedy is handled by the disk error prompt inside the failing call.
 
 #include "advisory.h"
 #include "console.h"
@@ -17,13 +18,6 @@ namespace {
 // The kit's loader always loads the driver under this one name.
 constexpr char installed_driver_name[] = "VELTRO.ADV";
 
-void install_driver(const midi_driver_entry& chosen) {
-  show_advisory(advisory_for(chosen.file_name));
-  // Nothing is reported: a missing driver file leaves "VELTRO.ADV" as it was.
-  copy_files(chosen.file_name, installed_driver_name);
-  write_driver_batch();
-}
-
 }  // namespace
 
 int run_midi_select() {
@@ -36,14 +30,21 @@ int run_midi_select() {
   draw_list_box(box);
   const int16_t chosen_index = run_driver_list(box, count);
   clear_list_box(box);
-  // Only the index of a listed driver is a choice; anything else takes the cancel path.
+  // The list returns -1 for ESC and otherwise a listed index; the range test keeps the table
+  // from being indexed outside it whatever the list returns.
   const bool cancelled = chosen_index < 0 || chosen_index >= count;
   clear_hint();
 
+  if (!cancelled) {
+    const midi_driver_entry& chosen = midi_drivers[chosen_index];
+    show_advisory(advisory_for(chosen.file_name));
+    // A missing driver file copies nothing and leaves "VELTRO.ADV" as it was.
+    copy_files(chosen.file_name, installed_driver_name);
+  }
   if (cancelled)
     write_cancel_batch();
   else
-    install_driver(midi_drivers[chosen_index]);
+    write_driver_batch();
 
   show_final_screen();
   return exit_ok;
