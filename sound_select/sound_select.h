@@ -11,5 +11,7 @@ constexpr int driver_description_size = 41;
 // by description; stores the block's address through descriptions. Returns the count.
 int16_t scan_digital_drivers(char names[][driver_name_size], char** descriptions);
 
-// The whole main flow; returns the exit status.
+// The whole main flow; returns the exit status: 0 when "SOUNDSEL.BAT" was written and closed,
+// 255 when creating, writing or closing it failed. Running out of memory while the list is
+// built ends the program inside the call, through fatal_exit (status 1).
 int run_sound_select();

@@ -17,6 +17,12 @@ constexpr int16_t list_left = 17, list_top = 7, list_right = 62, list_bottom = 1
 // the block stays reachable until then.
 char* driver_descriptions = nullptr;
 
+// The result of closing the batch file, as DOS keeps it: 0, or the low 8 bits of -1. The same
+// rule holds after ESC, so a "CLS" batch that could not be written does not pass unnoticed.
+int batch_exit_status(int closed) {
+  return closed == 0 ? exit_ok : exit_batch_failed;
+}
+
 }  // namespace
 
 int run_sound_select() {
@@ -37,10 +43,9 @@ int run_sound_select() {
   const bool cancelled = chosen_index < 0 || chosen_index >= count;
   if (!cancelled) {
     // The screen stays as it is: the batch file's commands run over the title screen.
-    const int closed = write_driver_batch(driver_names[chosen_index]);
-    return closed == 0 ? exit_ok : exit_batch_failed;
+    return batch_exit_status(write_driver_batch(driver_names[chosen_index]));
   }
-  write_cancel_batch();
+  const int closed = write_cancel_batch();
   show_plain_screen();
-  return exit_ok;
+  return batch_exit_status(closed);
 }
