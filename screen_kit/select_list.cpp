@@ -114,12 +114,39 @@ int clamped(int value, int low, int high) {
   return value;
 }
 
-// Nothing to select: the rows stay as they are, Enter does nothing, ESC cancels. Without rows
-// the indicator cells belong to the caller's frame, so not even those are written.
-int16_t run_empty_list(const list_view& view) {
-  for (;;) {
-    if (view.rows >= 1) put_indicators(view);
-    if (read_key() == key_escape) return -1;
+// Nothing to select: nothing is drawn, so the box stays exactly as the caller drew it (its frame
+// may not even be a double line), Enter does nothing and only ESC returns.
+int16_t run_empty_list() {
+  while (read_key() != key_escape) {
+  }
+  return -1;
+}
+
+void draw_start(list_view& view, int selection) {
+  place_window(view, selection);
+  for (int k = 0; k < shown_rows(view); ++k)
+    put_item(view, view.top + k, view.first + k);
+  paint_row(view, view.top + view.bar_row, bar_attribute);
+}
+
+// Applies one key to the selection; true once the list is done (Enter, or ESC with -1).
+bool apply_key(uint16_t key, int count, int& selection) {
+  switch (key) {
+    case key_enter:
+      return true;
+    case key_escape:
+      selection = -1;
+      return true;
+    case key_up:
+    case key_left:
+      if (selection > 0) --selection;
+      return false;
+    case key_right:
+    case key_down:
+      if (selection < count - 1) ++selection;
+      return false;
+    default:
+      return false;
   }
 }
 
@@ -142,39 +169,17 @@ int16_t select_from_list(int16_t left, int16_t top, int16_t right, int16_t botto
   gettext(left, top - 1, left, top - 1, &frame_cell);
   view.frame_attribute = frame_cell.attribute;
 
-  if (view.count < 1 || view.rows < 1) return run_empty_list(view);
+  if (view.count < 1 || view.rows < 1) return run_empty_list();
 
   int selection = clamped(initial, 0, view.count - 1);
-  place_window(view, selection);
-  for (int k = 0; k < shown_rows(view); ++k)
-    put_item(view, view.top + k, view.first + k);
-  paint_row(view, view.top + view.bar_row, bar_attribute);
-
+  draw_start(view, selection);
   for (;;) {
     put_indicators(view);
     const uint16_t key = read_key();
     const int previous_bar_row = view.bar_row;
     const int previous_first = view.first;
-    bool done = false;
-    switch (key) {
-      case key_enter:
-        done = true;
-        break;
-      case key_escape:
-        done = true;
-        selection = -1;
-        break;
-      case key_up:
-      case key_left:
-        if (selection > 0) --selection;
-        break;
-      case key_right:
-      case key_down:
-        if (selection < view.count - 1) ++selection;
-        break;
-      default:
-        break;
-    }
+    const bool done = apply_key(key, view.count, selection);
+    // The bar leaves its row on every key, Enter and ESC included, so none is left on return.
     paint_row(view, view.top + previous_bar_row, row_attribute);
     if (done) return static_cast<int16_t>(selection);
     place_window(view, selection);

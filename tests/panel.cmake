@@ -1,0 +1,1 @@
+add_area_test(panel_tests panel_test.cpp)
