@@ -19,7 +19,7 @@ bool is_batch_safe_character(char c) {
 }  // namespace
 
 bool is_batch_safe_name(const char* name) {
-  if (*name == '\0') return false;
+  if (*name == '\0' || *name == '@' || *name == '.') return false;
   for (; *name != '\0'; ++name)
     if (!is_batch_safe_character(*name)) return false;
   return true;

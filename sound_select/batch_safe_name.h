@@ -2,8 +2,11 @@
 // Which file names may stand in the driver line of the batch file that the install chain
 // runs next.
 
-// True when every character of name is one that DOS allows in a file name and that no batch
-// interpreter treats specially. '%' (variable expansion), and '&', '^', '!', '(' and ')' (special
-// to later command interpreters) are left out, as are lower-case letters and bytes above 127,
-// which the directory search never delivers.
+// True when the name can start that line unchanged and run the file of that name: every
+// character is a letter, a digit or a punctuation mark that DOS allows in a file name and that
+// no batch interpreter treats specially, and the first is neither '@' (which a batch line
+// drops, running the rest of the name instead) nor '.'. Left out: '%' (variable expansion),
+// '&', '^', '!', '(' and ')' (special to later command interpreters), lower-case letters, and
+// bytes outside printable ASCII. The separators and redirection characters (space, ',', ';',
+// '=', '<', '>', '|', '"') are not legal in DOS file names at all and are left out too.
 bool is_batch_safe_name(const char* name);
