@@ -1,1 +1,130 @@
-// (to be written)
+// The driver file copy: every match of a pattern copied through DOS handles, byte for byte, in
+// chunks of one far buffer, with the source's date and time.
+
+#include "file_copy.h"
+
+#include <string.h>
+
+#include "path_split.h"
+
+uint16_t copy_source;
+uint16_t copy_target;
+far_ptr copy_buffer;
+
+namespace {
+
+// A working path: a prefix of at most 67 characters and a name of at most 12 always fit.
+constexpr size_t working_path_size = 80;
+
+void append(char* path, const char* text) {
+  strncat(path, text, working_path_size - 1 - strlen(path));
+}
+
+// Drive, then directory.
+void make_prefix(const path_parts& parts, char* prefix) {
+  prefix[0] = '\0';
+  append(prefix, parts.drive);
+  append(prefix, parts.directory);
+}
+
+void record_failure(int code) {
+  last_errno = code;
+  last_doserrno = code;
+}
+
+// Copies copy_source to copy_target through copy_buffer until a read delivers nothing.
+int copy_chunks() {
+  for (;;) {
+    const int32_t got = far_read(copy_source, copy_buffer, copy_buffer_size);
+    if (got == -1) return -1;
+    if (got == 0) return 0;
+    if (far_write(copy_target, copy_buffer, static_cast<uint16_t>(got)) == -1) return -1;
+  }
+}
+
+}  // namespace
+
+void copy_files(const char* pattern, const char* destination) {
+  path_parts source_parts;
+  path_parts target_parts;
+  if (!split_path(pattern, &source_parts) || !split_path(destination, &target_parts)) return;
+  // A bare drive or directory names no file to write to: nothing is copied.
+  if (target_parts.name[0] == '\0' && target_parts.extension[0] == '\0') return;
+
+  char source_path[working_path_size];
+  char target_path[working_path_size];
+  make_prefix(target_parts, target_path);
+  append(target_path, target_parts.name);
+  append(target_path, target_parts.extension);
+
+  while (*pattern == ' ')  // the search starts where the split did
+    ++pattern;
+  find_block found;
+  for (uint16_t error = dos_find_first(pattern, 0, &found); error == dos_ok;
+       error = dos_find_next(&found)) {
+    make_prefix(source_parts, source_path);
+    append(source_path, found.name);
+    (void)copy_file(source_path, target_path);
+  }
+}
+
+int copy_file(const char* source, const char* destination) {
+  // Creating the destination would cut the source to length 0 before it is read. The file
+  // already is a complete copy of itself, date and time included.
+  if (dos_same_file(source, destination)) return 0;
+
+  if (dos_open(source, dos_read_access, &copy_source) != dos_ok) return -1;
+  file_stamp stamp;
+  if (dos_get_file_stamp(copy_source, &stamp) != dos_ok) {
+    (void)dos_close(copy_source);
+    return -1;
+  }
+  if (dos_create(destination, 0, &copy_target) != dos_ok) {
+    (void)dos_close(copy_source);
+    return -1;
+  }
+  copy_buffer = far_alloc(copy_buffer_size);
+  if (copy_buffer == nullptr) {
+    (void)dos_close(copy_source);
+    (void)dos_close(copy_target);
+    return -1;
+  }
+  if (copy_chunks() == -1) {
+    end_copy();
+    return -1;
+  }
+  (void)dos_set_file_stamp(copy_target, &stamp);  // the copy is complete either way
+  end_copy();
+  return 0;
+}
+
+void end_copy() {
+  (void)dos_close(copy_source);
+  (void)dos_close(copy_target);
+  far_free(copy_buffer);
+  copy_buffer = nullptr;
+}
+
+int32_t far_read(uint16_t handle, far_ptr buffer, uint16_t count) {
+  uint16_t done = 0;
+  const uint16_t error = dos_read(handle, buffer, count, &done);
+  if (error != dos_ok) {
+    record_failure(error);
+    return -1;
+  }
+  return done;
+}
+
+int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count) {
+  uint16_t done = 0;
+  const uint16_t error = dos_write(handle, buffer, count, &done);
+  if (error != dos_ok) {
+    record_failure(error);
+    return -1;
+  }
+  if (done != count) {  // a full disk
+    record_failure(-1);
+    return -1;
+  }
+  return count;
+}
