@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,9 @@ struct scripted_keys {
   bool ran_out = false;
   std::vector<screen> seen;  // the screen at each key wait, before that key
   int bells = 0;
+  // Runs at each key wait after the screen was kept, e.g. to disturb cells the program must
+  // write again.
+  std::function<void()> at_key_wait;
 };
 
 inline scripted_keys& script() {
@@ -148,6 +152,7 @@ inline void keep_screen(const screen_cell* cells, int, int, int) {
 
 inline int next_key() {
   scripted_keys& s = script();
+  if (s.at_key_wait) s.at_key_wait();
   if (s.next < s.keys.size()) return s.keys[s.next++];
   s.ran_out = true;
   return 27;
@@ -162,7 +167,8 @@ inline const console_backend scripted_backend = {keep_screen, next_key, count_be
 // Resets the console and installs the backend with keys (read_key codes).
 inline void install_script(std::vector<int> keys) {
   console_reset();
-  script() = scripted_keys{std::move(keys), 0, false, {}, 0};
+  script() = scripted_keys{};
+  script().keys = std::move(keys);
   console_set_backend(&scripted_backend);
 }
 
