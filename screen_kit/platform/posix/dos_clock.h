@@ -1,0 +1,11 @@
+#pragma once
+// DOS's packed date and time words, in local time as DOS keeps them.
+
+#include <stdint.h>
+#include <time.h>
+
+// Times before 1980 give 1 January 1980 00:00:00, times after 2107 give 31 December 2107
+// 23:59:58: the limits of the packed form. Seconds are rounded down to even.
+void pack_dos_time(time_t when, uint16_t* time, uint16_t* date);
+// The packed words back to a calendar time (local time, the seconds even).
+time_t unpack_dos_time(uint16_t time, uint16_t date);

@@ -1,0 +1,21 @@
+#pragma once
+// How a POSIX errno becomes a DOS error code, which errors go to the critical-error hook, and
+// the runtime's last-error variables that every failing service call sets.
+
+#include <stdint.h>
+
+#include "dos_faults.h"
+
+// The DOS code for errno `error` in a call of kind `call` (EIO is a read fault in a read, a
+// write fault in a write, a general failure elsewhere).
+uint16_t dos_error_for(int error, dos_call call);
+
+// Whether DOS would raise a critical error for it: a fault that the user may remedy (a drive
+// not ready, a write-protected disk, a read or write fault, an unreachable network drive).
+bool is_remediable(int error);
+
+// Records the failure in last_errno and last_doserrno and returns the DOS code.
+uint16_t record_failure(int error, dos_call call);
+
+// dos_ok for error 0, else record_failure.
+uint16_t call_outcome(int error, dos_call call);

@@ -1,0 +1,107 @@
+// Reading, writing, seeking and closing handles (DOS functions 3Fh, 40h, 42h, 3Eh).
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos_errors.h"
+#include "dos_retry.h"
+#include "dos_services.h"
+
+namespace {
+
+// Until count bytes are read or the file ends; what was read stays read if a later attempt
+// is repeated, so a retry goes on where the failure came.
+int read_fully(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* done) {
+  while (*done < count) {
+    const ssize_t got = read(handle, buffer + *done, count - *done);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    *done = static_cast<uint16_t>(*done + got);
+  }
+  return 0;
+}
+
+int write_fully(uint16_t handle, const uint8_t* buffer, uint16_t count, uint16_t* done) {
+  while (*done < count) {
+    const ssize_t put = write(handle, buffer + *done, count - *done);
+    if (put == 0) return ENOSPC;
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    *done = static_cast<uint16_t>(*done + put);
+  }
+  return 0;
+}
+
+// A write of 0 bytes cuts a file at the current position, as on DOS.
+int cut_at_position(uint16_t handle) {
+  struct stat info;
+  if (fstat(handle, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return 0;
+  const off_t position = lseek(handle, 0, SEEK_CUR);
+  if (position < 0 || ftruncate(handle, position) != 0) return errno;
+  return 0;
+}
+
+bool is_disk_full(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+int whence_for(uint8_t origin) {
+  if (origin == dos_seek_current) return SEEK_CUR;
+  if (origin == dos_seek_end) return SEEK_END;
+  return SEEK_SET;
+}
+
+int seek_to(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position) {
+  if (origin > dos_seek_end) return EINVAL;
+  const off_t reached = lseek(handle, offset, whence_for(origin));
+  if (reached < 0) return errno;
+  if (reached > 0xFFFFFFFF) return EOVERFLOW;
+  *position = static_cast<uint32_t>(reached);
+  return 0;
+}
+
+}  // namespace
+
+uint16_t dos_read(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* done) {
+  uint16_t got = 0;
+  const int error = run_attempts(dos_call::read, nullptr, handle,
+                                 [&] { return read_fully(handle, buffer, count, &got); });
+  *done = got;
+  return call_outcome(error, dos_call::read);
+}
+
+// A full disk is no error on DOS: the write reports fewer bytes than asked for.
+uint16_t dos_write(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* done) {
+  uint16_t put = 0;
+  const int error = run_attempts(dos_call::write, nullptr, handle, [&] {
+    return count == 0 ? cut_at_position(handle) : write_fully(handle, buffer, count, &put);
+  });
+  *done = put;
+  if (error == 0 || is_disk_full(error)) return dos_ok;
+  return record_failure(error, dos_call::write);
+}
+
+uint16_t dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position) {
+  const int error = run_attempts(dos_call::seek, nullptr, handle,
+                                 [&] { return seek_to(handle, offset, origin, position); });
+  return call_outcome(error, dos_call::seek);
+}
+
+// Linux releases the descriptor even when close reports an error, so only a failure that the
+// seam injects (and the descriptor still open) can be repeated.
+uint16_t dos_close(uint16_t handle) {
+  for (;;) {
+    const int injected = injected_fault(dos_call::close, nullptr, handle);
+    if (injected == 0) break;
+    if (!retry_after_failure(injected)) return record_failure(injected, dos_call::close);
+  }
+  if (close(handle) == 0 || errno == EINTR) return dos_ok;
+  return record_failure(errno, dos_call::close);
+}

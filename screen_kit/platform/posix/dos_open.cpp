@@ -1,0 +1,103 @@
+// Opening an existing file (DOS function 3Dh) and creating one (3Ch).
+//
+// A read-only file is one without any write permission bit. DOS refuses to write to it, so the
+// bits are checked here as well: the kernel would let root write to it anyway.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos_errors.h"
+#include "dos_handle_table.h"
+#include "dos_path.h"
+#include "dos_retry.h"
+#include "dos_services.h"
+
+namespace {
+
+constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr int common_flags = O_CLOEXEC | O_NOCTTY;
+
+int access_flags(uint8_t mode) {
+  if (mode == dos_write_access) return O_WRONLY;
+  if (mode == dos_read_write) return O_RDWR;
+  return O_RDONLY;
+}
+
+// DOS opens neither directories nor, for writing, read-only files.
+int refuse_if_not_allowed(int descriptor, uint8_t mode) {
+  struct stat info;
+  if (fstat(descriptor, &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EACCES;
+  if (mode != dos_read_access && (info.st_mode & write_bits) == 0) return EACCES;
+  return 0;
+}
+
+int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
+  host_path path;
+  if (!translate_dos_path(dos_path, &path)) return errno;
+  if (const int error = resolve_case(&path)) return error;
+  const int descriptor = open(path.text, access_flags(mode) | common_flags);
+  if (descriptor < 0) return errno;
+  if (const int error = refuse_if_not_allowed(descriptor, mode)) {
+    close(descriptor);
+    return error;
+  }
+  return handle_for_descriptor(descriptor, handle);
+}
+
+// An existing entry at the name: a regular file is cut to length 0, a link is replaced by a
+// new file (never written through), a device is opened as it is; anything else is refused.
+int open_for_create(const char* path, const struct stat& info, mode_t mode) {
+  if (S_ISLNK(info.st_mode)) {
+    if (unlink(path) != 0) return -1;
+    return open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
+  }
+  if (S_ISREG(info.st_mode)) {
+    if ((info.st_mode & write_bits) == 0) {
+      errno = EACCES;
+      return -1;
+    }
+    return open(path, O_RDWR | O_TRUNC | O_NOFOLLOW | common_flags);
+  }
+  if (S_ISCHR(info.st_mode)) return open(path, O_RDWR | common_flags);
+  errno = EACCES;
+  return -1;
+}
+
+int create_file(const char* dos_path, uint16_t attrib, uint16_t* handle) {
+  host_path path;
+  if (!translate_dos_path(dos_path, &path)) return errno;
+  const int lookup = resolve_case(&path);  // the existing file whatever its case
+  if (lookup != 0 && lookup != ENOENT) return lookup;
+  const mode_t mode = (attrib & dos_read_only) ? 0444 : 0666;  // less the umask
+  struct stat info;
+  const int descriptor =
+      lstat(path.text, &info) == 0
+          ? open_for_create(path.text, info, mode)
+          : open(path.text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
+  if (descriptor < 0) return errno;
+  return handle_for_descriptor(descriptor, handle);
+}
+
+uint16_t invalid_access() {
+  last_errno = EINVAL;
+  last_doserrno = dos_invalid_access;
+  return dos_invalid_access;
+}
+
+}  // namespace
+
+uint16_t dos_open(const char* path, uint8_t mode, uint16_t* handle) {
+  if (mode > dos_read_write) return invalid_access();
+  const int error =
+      run_attempts(dos_call::open, path, 0, [&] { return open_existing(path, mode, handle); });
+  return call_outcome(error, dos_call::open);
+}
+
+uint16_t dos_create(const char* path, uint16_t attrib, uint16_t* handle) {
+  const int error =
+      run_attempts(dos_call::create, path, 0, [&] { return create_file(path, attrib, handle); });
+  return call_outcome(error, dos_call::create);
+}
