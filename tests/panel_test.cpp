@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+
 #include <array>
 #include <string>
 
 #include "console.h"
+#include "console_backend.h"
+#include "fatal_exit.h"
 #include "memory_console.h"
 #include "panel.h"
 #include "read_key.h"
@@ -288,6 +293,42 @@ TEST_F(Panel, ReadKeyTurnsOneOrTwoStepsIntoOneCode) {
   for (const key_case& c : cases)
     EXPECT_EQ(read_key(), c.code) << "pressed " << c.pressed;
   EXPECT_FALSE(memory_console_exhausted());
+}
+
+// In the dying child: the screen that fatal_exit presents, reported on stderr as words.
+void report_presented(const screen_cell* cells, int column, int row, int type) {
+  std::string first_row;
+  for (int c = 0; c < screen_columns; ++c)
+    first_row += char(cells[c].character);
+  first_row.erase(first_row.find_last_not_of(' ') + 1);
+  bool white_on_black = true, blank_below = true;
+  for (int i = 0; i < screen_cell_count; ++i) {
+    white_on_black = white_on_black && cells[i].attribute == 0x0F;
+    blank_below = blank_below && (i < screen_columns || cells[i].character == ' ');
+  }
+  fprintf(stderr, "row 1 [%s] %s %s cursor %d,%d type %d\n", first_row.c_str(),
+          white_on_black ? "white on black" : "other colours",
+          blank_below ? "blank below" : "text below", column, row, type);
+}
+const console_backend reporting_backend = {report_presented, [] { return 27; }, [] {}};
+
+void die_from_a_busy_screen(const char* message) {
+  console_set_backend(&reporting_backend);
+  put_screen(patterned_screen());
+  window(10, 5, 40, 12);
+  textattr(0x9E);  // blinking yellow on blue
+  _setcursortype(no_cursor);
+  atexit([] { fprintf(stderr, "exit functions ran\n"); });
+  fatal_exit(message);
+}
+
+TEST(FatalExitDeathTest, MessageAloneOnWhiteOnBlackThenStatusOne) {
+  EXPECT_EXIT(die_from_a_busy_screen("Not Enough Memory for SoundList!\n"),
+              ::testing::ExitedWithCode(1),
+              "row 1 \\[Not Enough Memory for SoundList!\\] white on black blank below "
+              "cursor 33,2 type 2\nexit functions ran");
+  EXPECT_EXIT(die_from_a_busy_screen("No memory"), ::testing::ExitedWithCode(1),
+              "row 1 \\[No memory\\] white on black blank below cursor 10,1 type 2");
 }
 
 }  // namespace
