@@ -1,0 +1,258 @@
+// The failures of copy_file: one table through the DOS services' fault seam and the far memory
+// allocator, and a disk that really fills up.
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+#include "dos_faults.h"
+#include "file_copy.h"
+#include "file_copy_fixture.h"
+
+// The copy's far memory goes through these, so a test can refuse the buffer and see that every
+// buffer handed out is freed again. The test program is linked with --wrap for far_alloc and
+// far_free, which works on symbol names: hence the mangled names of far_alloc(uint32_t) and
+// far_free(uint8_t*), with C linkage so they are taken as written.
+extern "C" {
+far_ptr __real__Z9far_allocj(uint32_t bytes);
+void __real__Z8far_freePh(far_ptr block);
+far_ptr __wrap__Z9far_allocj(uint32_t bytes);
+void __wrap__Z8far_freePh(far_ptr block);
+}
+
+namespace {
+bool refuse_far_memory = false;
+int far_blocks_outstanding = 0;
+}  // namespace
+
+far_ptr __wrap__Z9far_allocj(uint32_t bytes) {
+  if (refuse_far_memory) return nullptr;
+  const far_ptr block = __real__Z9far_allocj(bytes);
+  if (block != nullptr) ++far_blocks_outstanding;
+  return block;
+}
+
+void __wrap__Z8far_freePh(far_ptr block) {
+  if (block != nullptr) --far_blocks_outstanding;
+  __real__Z8far_freePh(block);
+}
+
+namespace {
+
+constexpr size_t chunk = copy_buffer_size;
+const std::string source_bytes = pattern_bytes(2 * chunk + 1000, 5);  // three chunks
+const std::string earlier_bytes = "the driver of an earlier install";
+
+// Which attempt of which call fails, with what.
+struct fault {
+  dos_call call;
+  int attempt;  // 1 for the first call of that kind
+  int error;    // errno value
+};
+fault planned;
+int attempts_seen;
+
+int inject_fault(dos_call call, const char*, uint16_t) {
+  if (call != planned.call) return 0;
+  return ++attempts_seen == planned.attempt ? planned.error : 0;
+}
+
+enum class holds { earlier_install, nothing, first_chunk, whole_source };
+enum class dated { earlier_install, by_the_copy, like_the_source };
+
+struct failure_case {
+  const char* name;
+  fault injected;
+  bool refuse_buffer;
+  int result;
+  holds destination;
+  dated destination_time;
+  int last_error;  // in both last-error variables; 0: not looked at
+};
+
+std::ostream& operator<<(std::ostream& out, const failure_case& c) {
+  return out << c.name;
+}
+
+std::string expected_bytes(holds what) {
+  switch (what) {
+    case holds::earlier_install:
+      return earlier_bytes;
+    case holds::nothing:
+      return "";
+    case holds::first_chunk:
+      return source_bytes.substr(0, chunk);
+    case holds::whole_source:
+      return source_bytes;
+  }
+  return {};
+}
+
+class CopyFailures : public CopyDirectory, public testing::WithParamInterface<failure_case> {
+ protected:
+  void TearDown() override {
+    dos_set_fault_hook(nullptr);
+    refuse_far_memory = false;
+    CopyDirectory::TearDown();
+  }
+};
+
+TEST_P(CopyFailures, ReleaseWhatWasTakenAndLeaveTheDestinationAsTheTableSays) {
+  const failure_case& c = GetParam();
+  make_source("DRIVER.ADV", source_bytes);
+  write_file("VELTRO.ADV", earlier_bytes);
+  set_modification_time("VELTRO.ADV", earlier_time);
+  const int descriptors = open_descriptor_count();
+  far_blocks_outstanding = 0;
+  last_errno = last_doserrno = 12345;
+
+  planned = c.injected;
+  attempts_seen = 0;
+  refuse_far_memory = c.refuse_buffer;
+  dos_set_fault_hook(inject_fault);
+  const int result = copy_file("DRIVER.ADV", "VELTRO.ADV");
+  dos_set_fault_hook(nullptr);
+
+  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(open_descriptor_count(), descriptors) << "a handle was left open";
+  EXPECT_EQ(far_blocks_outstanding, 0) << "the buffer was not freed";
+  EXPECT_TRUE(read_file("VELTRO.ADV") == expected_bytes(c.destination))
+      << "destination holds " << read_file("VELTRO.ADV").size() << " bytes";
+  const timespec time = modification_time("VELTRO.ADV");
+  switch (c.destination_time) {
+    case dated::earlier_install:
+      EXPECT_PRED2(same_time, time, earlier_time);
+      break;
+    case dated::like_the_source:
+      EXPECT_PRED2(same_time, time, source_time);
+      break;
+    case dated::by_the_copy:
+      EXPECT_FALSE(same_time(time, source_time) || same_time(time, earlier_time)) << describe(time);
+      break;
+  }
+  if (c.last_error != 0) {
+    EXPECT_EQ(last_errno, c.last_error);
+    EXPECT_EQ(last_doserrno, c.last_error);
+  }
+  EXPECT_EQ(read_file("DRIVER.ADV").size(), source_bytes.size()) << "the source was changed";
+}
+
+const fault no_fault = {dos_call::chdir, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopyFailures,
+    testing::Values(failure_case{"NoFreeHandleForTheSource",
+                                 {dos_call::open, 1, EMFILE},
+                                 false,
+                                 -1,
+                                 holds::earlier_install,
+                                 dated::earlier_install,
+                                 0},
+                    failure_case{"SourceMissing",
+                                 {dos_call::open, 1, ENOENT},
+                                 false,
+                                 -1,
+                                 holds::earlier_install,
+                                 dated::earlier_install,
+                                 0},
+                    failure_case{"SourceTimeUnreadable",
+                                 {dos_call::get_file_stamp, 1, EBADF},
+                                 false,
+                                 -1,
+                                 holds::earlier_install,
+                                 dated::earlier_install,
+                                 0},
+                    failure_case{"DestinationNotCreated",
+                                 {dos_call::create, 1, EACCES},
+                                 false,
+                                 -1,
+                                 holds::earlier_install,
+                                 dated::earlier_install,
+                                 0},
+                    failure_case{"BufferRefused", no_fault, true, -1, holds::nothing,
+                                 dated::by_the_copy, 0},
+                    failure_case{"FirstReadFails",
+                                 {dos_call::read, 1, EBADF},
+                                 false,
+                                 -1,
+                                 holds::nothing,
+                                 dated::by_the_copy,
+                                 dos_invalid_handle},
+                    failure_case{"SecondReadFails",
+                                 {dos_call::read, 2, EBADF},
+                                 false,
+                                 -1,
+                                 holds::first_chunk,
+                                 dated::by_the_copy,
+                                 dos_invalid_handle},
+                    failure_case{"SecondWriteFails",
+                                 {dos_call::write, 2, EBADF},
+                                 false,
+                                 -1,
+                                 holds::first_chunk,
+                                 dated::by_the_copy,
+                                 dos_invalid_handle},
+                    failure_case{"DiskFullOnSecondWrite",
+                                 {dos_call::write, 2, ENOSPC},
+                                 false,
+                                 -1,
+                                 holds::first_chunk,
+                                 dated::by_the_copy,
+                                 -1},
+                    failure_case{"DestinationTimeNotSet",
+                                 {dos_call::set_file_stamp, 1, EPERM},
+                                 false,
+                                 0,
+                                 holds::whole_source,
+                                 dated::by_the_copy,
+                                 0},
+                    failure_case{"NoFailure", no_fault, false, 0, holds::whole_source,
+                                 dated::like_the_source, 0}),
+    [](const testing::TestParamInfo<failure_case>& param) { return param.param.name; });
+
+// A tmpfs of 64 KiB, mounted for one test and always unmounted again.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& path) : path_(path) {
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_ && umount(path_.c_str()) != 0) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_;
+};
+
+class FullDisk : public CopyDirectory {};
+
+TEST_F(FullDisk, KeepsWhatWasWrittenDatedByTheCopy) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  ASSERT_EQ(mkdir("disk", 0755), 0);
+  SmallDisk disk("disk");
+  if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
+  const std::string bytes = pattern_bytes(200 * 1024, 6);
+  make_source("DRIVER.ADV", bytes);
+  const int descriptors = open_descriptor_count();
+  last_errno = last_doserrno = 12345;
+
+  EXPECT_EQ(copy_file("DRIVER.ADV", "disk/VELTRO.ADV"), -1);
+
+  EXPECT_EQ(last_errno, -1);
+  EXPECT_EQ(last_doserrno, -1);
+  EXPECT_EQ(open_descriptor_count(), descriptors);
+  const std::string written = read_file("disk/VELTRO.ADV");
+  EXPECT_GE(written.size(), chunk);  // the first chunk fits
+  EXPECT_LE(written.size(), 64u * 1024);
+  EXPECT_TRUE(bytes.compare(0, written.size(), written) == 0) << "not what the source begins with";
+  EXPECT_FALSE(same_time(modification_time("disk/VELTRO.ADV"), source_time));
+}
+
+}  // namespace
