@@ -1,0 +1,30 @@
+# `cpack` builds one Debian package of both programs and their manual pages from what
+# cmake/install.cmake installs.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME driver-selectors)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VENDOR "VELTRO/KARNEF demo disk")
+set(CPACK_PACKAGE_CONTACT "VELTRO/KARNEF selector maintainers <maintainers@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "driver selectors of the VELTRO/KARNEF sound kits' demo and install disk")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Two text-mode menus that run inside the kits' install chain. midi_select lists the MIDI "
+    "drivers described by *.ADD files, installs the chosen one as VELTRO.ADV and writes "
+    "MIDISEL.BAT; sound_select lists the digitized sound driver programs (*.COM carrying the "
+    "KARNEF signature) and writes SOUNDSEL.BAT, which runs the chosen one.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps names the exact libraries the programs link (ncursesw, the C++ runtime); without
+# it the package names them itself.
+find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
+if(DPKG_SHLIBDEPS_PROGRAM)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6")
+endif()
+
+include(CPack)
