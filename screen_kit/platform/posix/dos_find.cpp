@@ -67,7 +67,7 @@ match describe(const char* host_name, const struct stat& info) {
 
 // Regular files only (a link counts as what it points to), under a valid short name.
 int add_if_match(DIR* directory, const char* host_name, const fcb_name& pattern) {
-  if (!is_valid_short_name(host_name) || !fcb_matches(pattern, fcb_form(host_name))) return 0;
+  if (!matches_pattern(pattern, host_name)) return 0;
   struct stat info;
   if (fstatat(dirfd(directory), host_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) return 0;
   if (!make_room()) return ENOMEM;
@@ -129,7 +129,6 @@ void write_state(find_block* found, uint32_t next) {
 }
 
 uint16_t no_more_files() {
-  drop_snapshot();
   last_errno = ENOENT;
   last_doserrno = dos_no_more_files;
   return dos_no_more_files;
@@ -137,7 +136,10 @@ uint16_t no_more_files() {
 
 // Fills the block with match `index` of the snapshot, or ends the search.
 uint16_t deliver(find_block* found, uint32_t index) {
-  if (index >= current.count) return no_more_files();
+  if (index >= current.count) {
+    drop_snapshot();  // the search is over
+    return no_more_files();
+  }
   const match& m = current.matches[index];
   found->attrib = m.attrib;
   found->time = m.time;

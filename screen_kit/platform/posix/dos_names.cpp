@@ -84,6 +84,10 @@ fcb_name fcb_form(const char* name) {
   return split_into_parts(name, false);
 }
 
+bool matches_pattern(const fcb_name& pattern, const char* name) {
+  return is_valid_short_name(name) && fcb_matches(pattern, fcb_form(name));
+}
+
 bool fcb_matches(const fcb_name& pattern, const fcb_name& name) {
   for (size_t i = 0; i < sizeof pattern.chars; ++i)
     if (pattern.chars[i] != '?' && pattern.chars[i] != name.chars[i]) return false;

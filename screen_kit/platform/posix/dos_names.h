@@ -27,3 +27,5 @@ fcb_name fcb_pattern(const char* pattern);
 fcb_name fcb_form(const char* name);
 // '?' matches any character, the padding blank included ("A?.X" matches "A.X" and "AB.X").
 bool fcb_matches(const fcb_name& pattern, const fcb_name& name);
+// A valid short name that the pattern matches.
+bool matches_pattern(const fcb_name& pattern, const char* name);

@@ -1,0 +1,256 @@
+// Opening, creating, reading, writing, seeking and closing through DOS handles; the current
+// directory and the same-file query.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "dos_fixture.h"
+#include "dos_services.h"
+
+namespace {
+
+using DosHandles = DosDirectory;
+
+std::string read_all(uint16_t handle) {
+  std::string bytes;
+  uint8_t chunk[7];
+  uint16_t done = 0;
+  while (dos_read(handle, chunk, sizeof chunk, &done) == dos_ok && done > 0)
+    bytes.append(reinterpret_cast<char*>(chunk), done);
+  return bytes;
+}
+
+uint16_t write_text(uint16_t handle, const std::string& text, uint16_t* done) {
+  return dos_write(handle, reinterpret_cast<far_ptr>(const_cast<char*>(text.data())),
+                   static_cast<uint16_t>(text.size()), done);
+}
+
+TEST_F(DosHandles, OpenFindsTheFileWhateverItsCase) {
+  put_file("Driver.adv", "driver bytes");
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_open("DRIVER.ADV", dos_read_access, &handle), dos_ok);
+  EXPECT_EQ(read_all(handle), "driver bytes");
+  EXPECT_EQ(dos_close(handle), dos_ok);
+}
+
+TEST_F(DosHandles, OpenPrefersTheExactName) {
+  put_file("X.ADD", "exact");
+  put_file("x.add", "other");
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_open("X.ADD", dos_read_access, &handle), dos_ok);
+  EXPECT_EQ(read_all(handle), "exact");
+  dos_close(handle);
+  ASSERT_EQ(dos_open("x.Add", dos_read_access, &handle), dos_ok);
+  EXPECT_EQ(read_all(handle), "exact") << "no exact name: the first in byte order";
+  dos_close(handle);
+}
+
+TEST_F(DosHandles, OpenFailuresGiveDosCodes) {
+  ASSERT_EQ(mkdir("DIR.ADD", 0755), 0);
+  put_file("RO.ADV", "kept", 0444);
+  const struct {
+    const char* path;
+    uint8_t mode;
+    uint16_t status;
+  } cases[] = {
+      {"MISSING.ADD", dos_read_access, dos_file_not_found},
+      {"NODIR\\X.ADD", dos_read_access, dos_path_not_found},
+      {"DIR.ADD", dos_read_access, dos_access_denied},
+      {"RO.ADV", dos_write_access, dos_access_denied},  // also as root
+      {"RO.ADV", dos_read_write, dos_access_denied},
+      {"RO.ADV", 3, dos_invalid_access},
+  };
+  for (const auto& c : cases) {
+    uint16_t handle = 0xFFFF;
+    last_doserrno = 0;
+    EXPECT_EQ(dos_open(c.path, c.mode, &handle), c.status) << c.path << " mode " << int(c.mode);
+    EXPECT_EQ(last_doserrno, c.status) << c.path;
+  }
+  EXPECT_EQ(file_bytes("RO.ADV"), "kept");
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_open("RO.ADV", dos_read_access, &handle), dos_ok);
+  dos_close(handle);
+}
+
+TEST_F(DosHandles, CreateReusesAFileThatDiffersOnlyInCase) {
+  put_file("midisel.bat", "an older and longer batch file");
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_create("MIDISEL.BAT", 0, &handle), dos_ok);
+  uint16_t done = 0;
+  ASSERT_EQ(write_text(handle, "CLS\r\n", &done), dos_ok);
+  EXPECT_EQ(done, 5);
+  ASSERT_EQ(dos_close(handle), dos_ok);
+  EXPECT_EQ(file_bytes("midisel.bat"), "CLS\r\n");
+  EXPECT_FALSE(exists_entry("MIDISEL.BAT")) << "a second file was made";
+}
+
+TEST_F(DosHandles, CreateMakesANewFileWithTheUmasksMode) {
+  const mode_t old_mask = umask(027);
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_create("NEW.BAT", 0, &handle), dos_ok);
+  umask(old_mask);
+  dos_close(handle);
+  struct stat info;
+  ASSERT_EQ(stat("NEW.BAT", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_size, 0);
+}
+
+TEST_F(DosHandles, CreateRefusesAReadOnlyFileAndLeavesIt) {
+  put_file("VELTRO.ADV", "the old driver", 0444);
+  uint16_t handle = 0;
+  last_doserrno = 0;
+  EXPECT_EQ(dos_create("VELTRO.ADV", 0, &handle), dos_access_denied);
+  EXPECT_EQ(last_doserrno, dos_access_denied);
+  EXPECT_EQ(dos_create("veltro.adv", 0, &handle), dos_access_denied);
+  EXPECT_EQ(file_bytes("VELTRO.ADV"), "the old driver");
+  struct stat info;
+  ASSERT_EQ(stat("VELTRO.ADV", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
+TEST_F(DosHandles, CreateReplacesASymbolicLinkAndLeavesItsTarget) {
+  put_file("TARGET.TXT", "must stay");
+  ASSERT_EQ(symlink("TARGET.TXT", "OUT.BAT"), 0);
+  ASSERT_EQ(symlink("NOWHERE", "DANGLE.BAT"), 0);
+  for (const char* name : {"OUT.BAT", "DANGLE.BAT"}) {
+    uint16_t handle = 0;
+    ASSERT_EQ(dos_create(name, 0, &handle), dos_ok) << name;
+    uint16_t done = 0;
+    write_text(handle, "new", &done);
+    dos_close(handle);
+    struct stat info;
+    ASSERT_EQ(lstat(name, &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << name << " is still a link";
+    EXPECT_EQ(file_bytes(name), "new");
+  }
+  EXPECT_EQ(file_bytes("TARGET.TXT"), "must stay");
+  EXPECT_FALSE(exists_entry("NOWHERE"));
+}
+
+TEST_F(DosHandles, CreateFailuresGiveDosCodes) {
+  ASSERT_EQ(mkdir("DIR.BAT", 0755), 0);
+  uint16_t handle = 0;
+  EXPECT_EQ(dos_create("DIR.BAT", 0, &handle), dos_access_denied);
+  EXPECT_EQ(dos_create("NODIR\\X.BAT", 0, &handle), dos_path_not_found);
+}
+
+TEST_F(DosHandles, ReadWriteAndSeek) {
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_create("DATA.BIN", 0, &handle), dos_ok);
+  uint16_t done = 0;
+  ASSERT_EQ(write_text(handle, "0123456789", &done), dos_ok);
+  uint32_t position = 99;
+  ASSERT_EQ(dos_seek(handle, 3, dos_seek_start, &position), dos_ok);
+  EXPECT_EQ(position, 3u);
+  uint8_t buffer[16] = {};
+  ASSERT_EQ(dos_read(handle, buffer, 4, &done), dos_ok);
+  EXPECT_EQ(done, 4);
+  EXPECT_EQ(memcmp(buffer, "3456", 4), 0);
+  ASSERT_EQ(dos_seek(handle, -2, dos_seek_current, &position), dos_ok);
+  EXPECT_EQ(position, 5u);
+  ASSERT_EQ(dos_seek(handle, -1, dos_seek_end, &position), dos_ok);
+  EXPECT_EQ(position, 9u);
+  ASSERT_EQ(dos_read(handle, buffer, sizeof buffer, &done), dos_ok);
+  EXPECT_EQ(done, 1) << "a short read is the end of the file";
+  ASSERT_EQ(dos_read(handle, buffer, sizeof buffer, &done), dos_ok);
+  EXPECT_EQ(done, 0);
+
+  // A write of no bytes cuts the file where it stands, as on DOS.
+  ASSERT_EQ(dos_seek(handle, 4, dos_seek_start, &position), dos_ok);
+  ASSERT_EQ(dos_write(handle, buffer, 0, &done), dos_ok);
+  ASSERT_EQ(dos_close(handle), dos_ok);
+  EXPECT_EQ(file_bytes("DATA.BIN"), "0123");
+}
+
+TEST_F(DosHandles, AFullDiskIsAShortWriteWithoutAnError) {
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_open("/dev/full", dos_write_access, &handle), dos_ok);
+  uint16_t done = 99;
+  EXPECT_EQ(write_text(handle, "bytes", &done), dos_ok);
+  EXPECT_EQ(done, 0);
+  dos_close(handle);
+
+  ASSERT_EQ(dos_create("OUT.BIN", 0, &handle), dos_ok);
+  plan_fault(dos_call::write, ENOSPC, 1);
+  EXPECT_EQ(write_text(handle, "bytes", &done), dos_ok);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(planned.attempts, 1);
+  EXPECT_EQ(write_text(handle, "bytes", &done), dos_ok);
+  EXPECT_EQ(done, 5);
+  dos_close(handle);
+  EXPECT_EQ(file_bytes("OUT.BIN"), "bytes");
+}
+
+TEST_F(DosHandles, AClosedOrUnknownHandleIsInvalid) {
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_create("X.BIN", 0, &handle), dos_ok);
+  ASSERT_EQ(dos_close(handle), dos_ok);
+  uint8_t byte;
+  uint16_t done;
+  uint32_t position;
+  file_stamp stamp;
+  EXPECT_EQ(dos_close(handle), dos_invalid_handle);
+  EXPECT_EQ(last_doserrno, dos_invalid_handle);
+  EXPECT_EQ(last_errno, EBADF);
+  EXPECT_EQ(dos_read(handle, &byte, 1, &done), dos_invalid_handle);
+  EXPECT_EQ(dos_write(handle, &byte, 1, &done), dos_invalid_handle);
+  EXPECT_EQ(dos_seek(handle, 0, dos_seek_start, &position), dos_invalid_handle);
+  EXPECT_EQ(dos_get_file_stamp(handle, &stamp), dos_invalid_handle);
+  EXPECT_EQ(dos_close(60000), dos_invalid_handle);
+}
+
+TEST_F(DosHandles, BackslashPathsAndTheRoot) {
+  ASSERT_EQ(mkdir("Sub", 0755), 0);
+  put_file("Sub/In.Txt", "inside");
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_open("Sub\\IN.TXT", dos_read_access, &handle), dos_ok);
+  EXPECT_EQ(read_all(handle), "inside");
+  dos_close(handle);
+
+  ASSERT_EQ(dos_chdir("SUB"), dos_ok) << "found whatever its case";
+  char here[PATH_MAX];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(std::string(here), root + "/Sub");
+  EXPECT_EQ(dos_chdir("NOSUCH"), dos_path_not_found);
+  ASSERT_EQ(dos_chdir("\\"), dos_ok);
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_STREQ(here, "/");
+}
+
+TEST_F(DosHandles, SameFileThroughCaseAndLinks) {
+  put_file("drv.adv", "x");
+  put_file("OTHER.ADV", "x");
+  ASSERT_EQ(link("drv.adv", "HARD.ADV"), 0);
+  ASSERT_EQ(symlink("drv.adv", "SOFT.ADV"), 0);
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"drv.adv", "DRV.ADV", true},   {"DRV.ADV", "HARD.ADV", true},
+      {"DRV.ADV", "SOFT.ADV", true},  {"DRV.ADV", "OTHER.ADV", false},
+      {"DRV.ADV", "NONE.ADV", false}, {"NONE.ADV", "NONE.ADV", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dos_same_file(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+TEST(FarMemory, CopiesBetweenFarAndNear) {
+  far_ptr block = far_alloc(65024);
+  ASSERT_NE(block, nullptr);
+  const char text[] = "far and back";
+  near_to_far(block + 65000, text, sizeof text);
+  char back[sizeof text] = {};
+  far_to_near(back, block + 65000, sizeof back);
+  EXPECT_STREQ(back, text);
+  far_free(block);
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+# The DOS services over POSIX and the text-mode streams on top of them.
+add_area_test(dos_services_tests
+  dos_names_test.cpp
+  dos_find_test.cpp
+  dos_handles_test.cpp
+  dos_file_stamp_test.cpp
+  dos_retry_test.cpp)
+add_area_test(text_stream_tests text_stream_test.cpp)
