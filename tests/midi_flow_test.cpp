@@ -1,0 +1,303 @@
+// The MIDI selector's whole flow, run in-process on the in-memory console with scripted keys in
+// a scratch directory: the screens at each key wait, the files it leaves, the final screen.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "midi_fixture.h"
+#include "midi_select.h"
+#include "screen_check.h"
+
+namespace {
+
+using midi_test::scratch_directory;
+using screen_test::cell_at;
+using screen_test::put_text;
+using screen_test::same_screen;
+using screen_test::screen;
+using screen_test::set_attribute;
+
+constexpr int enter = 13, escape = 27, up = 328, down = 336, right_arrow = 333;
+constexpr uint8_t white_on_blue = 0x1F, black_on_grey = 0x70, white_on_black = 0x0F,
+                  white_on_magenta = 0x5F, white_on_red = 0x4F;
+
+struct flow_run {
+  int status;
+  std::vector<screen> seen;  // the screen at each key wait, before the key
+  bool ran_out;              // a key was asked for after the script ended
+};
+
+flow_run run_flow(std::vector<int> keys) {
+  screen_test::install_script(std::move(keys));
+  const int status = run_midi_select();
+  return {status, screen_test::script().seen, screen_test::script().ran_out};
+}
+
+std::string two_digits(int n) {
+  return std::string(1, char('0' + n / 10)) + char('0' + n % 10);
+}
+
+// Drivers D00 to Dnn described "Driver 00" to "Driver nn": the list shows them in that order.
+void add_numbered_drivers(const scratch_directory& dir, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string number = two_digits(i);
+    dir.add_driver("D" + number, "Driver " + number, "driver D" + number);
+  }
+}
+
+// Expected screens, built from the coordinates the selector is laid out by.
+
+struct frame_pieces {
+  uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+};
+constexpr frame_pieces single_line = {218, 191, 192, 217, 196, 179};
+constexpr frame_pieces double_line = {201, 187, 200, 188, 205, 186};
+
+void put_panel(screen& s, int left, int top, int right, int bottom, uint8_t attribute,
+               frame_pieces pieces) {
+  for (int row = top; row <= bottom; ++row)
+    for (int column = left; column <= right; ++column) {
+      uint8_t c = ' ';
+      const bool edge_row = row == top || row == bottom;
+      if (edge_row) c = pieces.horizontal;
+      if (column == left || column == right) c = pieces.vertical;
+      if (row == top && column == left) c = pieces.top_left;
+      if (row == top && column == right) c = pieces.top_right;
+      if (row == bottom && column == left) c = pieces.bottom_left;
+      if (row == bottom && column == right) c = pieces.bottom_right;
+      cell_at(s, column, row) = {c, attribute};
+    }
+}
+
+screen title_screen(bool with_hint) {
+  screen s(screen_cell_count);
+  put_panel(s, 1, 1, 80, 25, white_on_blue, single_line);
+  put_text(s, 29, 1, " VELTRO/KARNEF Demo Disk ", white_on_blue);
+  put_text(s, 28, 3, "Midi Driver Selection Menu", white_on_blue);
+  if (with_hint) put_text(s, 29, 24, "Press ESC to cancel DEMO.", white_on_blue);
+  return s;
+}
+
+// The list as it starts: the box, items "Driver 00" on, the bar on the first row, " MORE "
+// below when items are hidden.
+screen list_start_screen(int count, int top, int bottom) {
+  screen s = title_screen(true);
+  put_panel(s, 16, top, 63, bottom, black_on_grey, double_line);
+  put_text(s, 28, top, " Midi Drivers Available ", black_on_grey);
+  const int rows = bottom - top - 1;
+  for (int k = 0; k < std::min(count, rows); ++k) {
+    put_text(s, 37, top + 1 + k, "Driver " + two_digits(k),
+             black_on_grey);  // 9 characters centred on 40
+  }
+  if (count > 0) set_attribute(s, 17, 62, top + 1, white_on_black);
+  if (count > rows) put_text(s, 19, bottom, " MORE ", white_on_red);
+  return s;
+}
+
+struct box_case {
+  int count, top, bottom;
+};
+
+TEST(MidiFlow, SizesTheListBoxByTheNumberOfDrivers) {
+  const box_case cases[] = {
+      {0, 13, 14}, {1, 13, 15}, {2, 12, 15}, {3, 12, 16}, {4, 11, 16}, {5, 11, 17},
+      {6, 10, 17}, {7, 10, 18}, {8, 9, 18},  {9, 9, 19},  {10, 8, 19}, {11, 8, 20},
+      {12, 7, 20}, {13, 7, 21}, {14, 6, 21}, {15, 6, 20}, {40, 6, 20},
+  };
+  for (const box_case& c : cases) {
+    SCOPED_TRACE("drivers: " + std::to_string(c.count));
+    scratch_directory dir;
+    add_numbered_drivers(dir, c.count);
+    const flow_run run = run_flow({escape});
+    ASSERT_EQ(run.seen.size(), 1u);
+    EXPECT_FALSE(run.ran_out);
+    EXPECT_TRUE(same_screen(list_start_screen(c.count, c.top, c.bottom), run.seen[0]));
+  }
+}
+
+struct advisory_case {
+  const char* driver;
+  int index;  // in the sorted list
+  std::vector<std::string> lines;
+};
+
+// 13 drivers, so the list box reaches row 21 and must be gone, row 21 included, when the
+// advisory shows.
+void add_drivers_with_advisories(const scratch_directory& dir) {
+  add_numbered_drivers(dir, 11);
+  dir.add_driver("TANDY", "Tandy 3-Voice Sound", "tandy driver");
+  dir.add_driver("PCSPKR", "PC Internal Speaker", "speaker driver");
+}
+
+TEST(MidiFlow, ShowsTheAdvisoryForTheTandyAndPcSpeakerDriversUntilAnyKey) {
+  const advisory_case cases[] = {
+      {"TANDY",
+       12,
+       {"Tandy only supports 3 channels of music playback.  Music files in",
+        "this demo are not designed for Tandy playback, and therefore won't", "sound very good."}},
+      {"PCSPKR",
+       11,
+       {"IBM speaker music playback works on only ONE channel.  The music",
+        "files in this demo were not designed for PC speaker playback, and",
+        "therefore won't sound very good.  Music files that keep the entire",
+        "melody on a single channel will play back as simple tunes out of", "the PC speaker."}},
+  };
+  for (const advisory_case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    scratch_directory dir;
+    add_drivers_with_advisories(dir);
+    std::vector<int> keys(size_t(c.index), down);
+    keys.push_back(enter);
+    keys.push_back(down);  // an extended key closes the advisory, and counts once
+    const flow_run run = run_flow(keys);
+
+    ASSERT_EQ(run.seen.size(), size_t(c.index) + 2);
+    EXPECT_FALSE(run.ran_out);
+    screen expected = title_screen(false);
+    put_panel(expected, 5, 7, 76, 18, white_on_magenta, double_line);
+    put_text(expected, 35, 7, " Attention! ", white_on_magenta);
+    for (size_t i = 0; i < c.lines.size(); ++i)
+      put_text(expected, 7, 9 + int(i), c.lines[i], white_on_magenta);
+    put_text(expected, 28, 17, "Press any key to continue.", white_on_magenta);
+    EXPECT_TRUE(same_screen(expected, run.seen.back()));
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(dir.read("VELTRO.ADV"), dir.read(std::string(c.driver) + ".ADV"));
+    EXPECT_EQ(dir.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
+  }
+}
+
+TEST(MidiFlow, ShowsNoAdvisoryForOtherDrivers) {
+  scratch_directory dir;
+  add_drivers_with_advisories(dir);
+  // "Driver 10" sits just above the PC speaker entry; Right acts as Down.
+  std::vector<int> keys(10, right_arrow);
+  keys.push_back(enter);
+  const flow_run run = run_flow(keys);
+  EXPECT_EQ(run.seen.size(), 11u);  // no key wait after Enter
+  EXPECT_FALSE(run.ran_out);
+  EXPECT_EQ(dir.read("VELTRO.ADV"), "driver D10");
+}
+
+struct batch_case {
+  const char* what;
+  int drivers;
+  std::vector<int> keys;
+  std::string bytes;
+};
+
+TEST(MidiFlow, WritesTheBatchFileForAChoiceOrACancelReplacingAnOldOne) {
+  const std::string choice = "VELTRO 64>NUL\r\nPART3\r\n", cancel = "CLS\r\n";
+  const batch_case cases[] = {
+      {"Enter on the first driver", 3, {enter}, choice},
+      {"Enter after moving down and up", 3, {down, down, up, enter}, choice},
+      {"ESC at once", 3, {escape}, cancel},
+      {"ESC after moving", 3, {down, down, escape}, cancel},
+      {"no driver: Enter does nothing, ESC cancels", 0, {enter, escape}, cancel},
+  };
+  for (const batch_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch_directory dir;
+    add_numbered_drivers(dir, c.drivers);
+    std::string old_batch;
+    for (int i = 0; i < 40; ++i)
+      old_batch += "REM an older, longer batch file\r\n";
+    dir.write("MIDISEL.BAT", old_batch);
+
+    const flow_run run = run_flow(c.keys);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.ran_out);
+    EXPECT_EQ(dir.read("MIDISEL.BAT"), c.bytes);
+    EXPECT_EQ(dir.read("MIDISEL.BAT").size(), c.bytes == choice ? 22u : 5u);
+  }
+}
+
+TEST(MidiFlow, InstallsTheChosenDriverByteForByteWithItsTime) {
+  scratch_directory dir;
+  // Sorted: "Alpha" (Z), "Middle" (A), "Zeta" (M): the chosen index follows the sorted list.
+  dir.add_driver("Z", "Alpha", "alpha driver");
+  const std::string big = midi_test::driver_blob(70000, 7);  // more than one 65,024-byte chunk
+  dir.add_driver("A", "Middle", big);
+  dir.add_driver("M", "Zeta", "zeta driver");
+  const timespec stamp = {981173106, 123456789};  // 2001-02-03 04:05:06.123456789 UTC
+  midi_test::set_modification_time(dir.path() / "A.ADV", stamp);
+  dir.write("VELTRO.ADV", midi_test::driver_blob(100000, 9));  // longer than the new one
+
+  const flow_run run = run_flow({down, enter});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.read("VELTRO.ADV"), big);
+  const timespec copied = midi_test::modification_time(dir.path() / "VELTRO.ADV");
+  EXPECT_EQ(copied.tv_sec, stamp.tv_sec);
+  EXPECT_EQ(copied.tv_nsec, stamp.tv_nsec);
+  EXPECT_EQ(dir.read("A.ADV"), big);  // the source is untouched
+}
+
+TEST(MidiFlow, CopiesNothingAfterEscape) {
+  scratch_directory dir;
+  add_numbered_drivers(dir, 2);
+  dir.write("VELTRO.ADV", "installed earlier");
+  const timespec stamp = {700000000, 5};
+  midi_test::set_modification_time(dir.path() / "VELTRO.ADV", stamp);
+
+  run_flow({down, escape});
+  EXPECT_EQ(dir.read("VELTRO.ADV"), "installed earlier");
+  EXPECT_EQ(midi_test::modification_time(dir.path() / "VELTRO.ADV").tv_sec, stamp.tv_sec);
+  EXPECT_EQ(midi_test::modification_time(dir.path() / "VELTRO.ADV").tv_nsec, stamp.tv_nsec);
+
+  std::filesystem::remove(dir.path() / "VELTRO.ADV");
+  run_flow({escape});
+  EXPECT_FALSE(dir.exists("VELTRO.ADV"));
+}
+
+TEST(MidiFlow, ChoosingADriverWithoutItsFileStillWritesTheLoaderBatch) {
+  scratch_directory dir;
+  dir.write("GHOST.ADD", "Ghost Card\r\n");
+  const flow_run run = run_flow({enter});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(dir.exists("VELTRO.ADV"));
+  EXPECT_EQ(dir.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
+}
+
+TEST(MidiFlow, EndsOnABlankWhiteOnBlackScreenWithTheNormalCursorAtTheTopLeft) {
+  const std::vector<int> endings[] = {{enter}, {escape}};
+  for (const std::vector<int>& keys : endings) {
+    SCOPED_TRACE(keys[0] == enter ? "after a choice" : "after ESC");
+    scratch_directory dir;
+    add_numbered_drivers(dir, 20);
+    run_flow(keys);
+    EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', white_on_black}),
+                            screen_test::current_screen()));
+    EXPECT_EQ(console_cursor_column(), 1);
+    EXPECT_EQ(console_cursor_row(), 1);
+    EXPECT_EQ(console_cursor_type(), normal_cursor);
+    const text_info state = screen_test::console_state();
+    EXPECT_EQ(state.winleft, 1);
+    EXPECT_EQ(state.wintop, 1);
+    EXPECT_EQ(state.winright, 80);
+    EXPECT_EQ(state.winbottom, 25);
+    EXPECT_EQ(state.attribute, white_on_black);
+  }
+}
+
+int cursor_type_at_key_wait = -1;
+
+int note_cursor_type_and_escape() {
+  cursor_type_at_key_wait = console_cursor_type();
+  return escape;
+}
+
+TEST(MidiFlow, HidesTheCursorWhileTheMenuRuns) {
+  scratch_directory dir;
+  add_numbered_drivers(dir, 2);
+  static const console_backend watching = {[](const screen_cell*, int, int, int) {},
+                                           note_cursor_type_and_escape, [] {}};
+  console_reset();
+  console_set_backend(&watching);
+  run_midi_select();
+  EXPECT_EQ(cursor_type_at_key_wait, no_cursor);
+}
+
+}  // namespace
