@@ -7,3 +7,17 @@ target_link_libraries(screenshot_svg PUBLIC screen_kit)
 
 add_area_test(screenshot_svg_tests screenshot_svg_test.cpp)
 target_link_libraries(screenshot_svg_tests PRIVATE screenshot_svg)
+
+# The programs' screens. One test program each: the two flows are separate programs and share
+# names of their own.
+add_library(screenshot_flow STATIC screenshot_flow.cpp)
+target_link_libraries(screenshot_flow PUBLIC screenshot_svg GTest::gtest)
+target_compile_definitions(screenshot_flow PRIVATE
+  EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
+  SCREENS_DIR="${PROJECT_SOURCE_DIR}/docs/screens"
+  DRAWN_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens-drawn")
+
+add_area_test(screenshot_midi_tests screenshot_midi_test.cpp)
+target_link_libraries(screenshot_midi_tests PRIVATE screenshot_flow midi_select_flow)
+add_area_test(screenshot_sound_tests screenshot_sound_test.cpp)
+target_link_libraries(screenshot_sound_tests PRIVATE screenshot_flow sound_select_flow)

@@ -119,14 +119,17 @@ screen_layout lay_out(const screen_cell* cells) {
 
 std::string write_svg(const screen_layout& layout, const std::string& title) {
   const int width = screen_columns * cell_width, height = screen_rows * cell_height;
-  // The glyphs sit on a baseline 4/5 down the cell, so box-drawing lines of a font whose ascent
-  // and descent fill the cell meet those of the rows above and below.
-  const int baseline = cell_height * 4 / 5;
+  // DejaVu Sans Mono advances 1233/2048 em a glyph, so at 16.61 pixels each glyph is exactly one
+  // cell wide: renderers that place a run's glyphs one after the other (and ignore the x of each)
+  // keep them in their cells too. Its ascent and descent together (2384/2048 em) just exceed
+  // the cell's height, so the box-drawing lines of adjacent rows meet.
+  const char* font_size = "16.61";
+  const int baseline = 15;
   std::ostringstream svg;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
       << "\" viewBox=\"0 0 " << width << " " << height << "\""
       << " font-family=\"'DejaVu Sans Mono', 'Liberation Mono', Consolas, monospace\""
-      << " font-size=\"17\" xml:space=\"preserve\">\n";
+      << " font-size=\"" << font_size << "\" xml:space=\"preserve\">\n";
   svg << "<title>" << escaped(title) << "</title>\n";
   svg << "<g shape-rendering=\"crispEdges\">\n";
   for (const background_run& run : layout.backgrounds)

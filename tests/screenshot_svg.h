@@ -17,7 +17,7 @@ namespace screenshot {
 
 // Size of one character cell in the picture, in pixels.
 constexpr int cell_width = 10;
-constexpr int cell_height = 20;
+constexpr int cell_height = 19;
 
 // One colour of the text palette as "#RRGGBB"; colour is 0 to 15.
 const char* palette_colour(int colour);

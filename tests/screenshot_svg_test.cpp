@@ -127,17 +127,17 @@ TEST(ScreenshotSvg, WritesCellsAsPixelsAndEscapesText) {
   layout.backgrounds = {{1, 1, 80, 1}, {3, 2, 4, 4}};
   layout.texts = {{3, 2, 2, 15, "<&"}};
   const std::string svg = screenshot::write_svg(layout, "menu & more");
-  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\"", 0),
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"475\"", 0),
             0u)
       << svg;
   EXPECT_NE(svg.find("<title>menu &amp; more</title>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"800\" height=\"20\" fill=\"#0000AA\"/>"),
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"800\" height=\"19\" fill=\"#0000AA\"/>"),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<rect x=\"20\" y=\"20\" width=\"40\" height=\"20\" fill=\"#AA0000\"/>"),
+  EXPECT_NE(svg.find("<rect x=\"20\" y=\"19\" width=\"40\" height=\"19\" fill=\"#AA0000\"/>"),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<text x=\"20 30\" y=\"36\" fill=\"#FFFFFF\">&lt;&amp;</text>"),
+  EXPECT_NE(svg.find("<text x=\"20 30\" y=\"34\" fill=\"#FFFFFF\">&lt;&amp;</text>"),
             std::string::npos)
       << svg;
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");

@@ -1,0 +1,50 @@
+#pragma once
+// Support for screenshots of the programs' real screens: a program's main flow runs in-process
+// on a copy of a bundled example directory, with scripted keys, and the screen is taken at a
+// chosen key wait. The picture is compared with the one committed in docs/screens, or written
+// there when UPDATE_SCREENSHOTS=1 is in the environment.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "screen_cell.h"
+
+namespace screenshot {
+
+using screen = std::vector<screen_cell>;
+
+// A fresh copy of examples/<name> (its files, not its dot-files), current while the object
+// lives and removed afterwards. No fault or critical-error hook is left in place before or after.
+class example_directory {
+ public:
+  explicit example_directory(const std::string& name);
+  ~example_directory();
+  example_directory(const example_directory&) = delete;
+  example_directory& operator=(const example_directory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string read(const std::string& file) const;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// Resets the console and installs a backend that serves keys (read_key codes) and keeps the
+// screen as it stands at every key wait. When the script runs out it serves ESC, which ends the
+// menus, and counts the extra waits.
+void script_keys(std::vector<int> keys);
+// The screen at the wait for key number index (0 = the first key); empty if there was none.
+screen screen_at_key(size_t index);
+int key_waits();
+bool script_ran_out();
+
+// Compares the picture of cells with docs/screens/<name>.svg; with UPDATE_SCREENSHOTS=1 writes
+// it there instead. On a difference the drawn picture is left beside the test for a look.
+::testing::AssertionResult matches_committed(const std::string& name, const screen& cells,
+                                             const std::string& title);
+
+}  // namespace screenshot
