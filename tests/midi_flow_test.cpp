@@ -215,6 +215,24 @@ TEST(MidiFlow, WritesTheBatchFileForAChoiceOrACancelReplacingAnOldOne) {
   }
 }
 
+TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndEndsNormally) {
+  for (const std::vector<int>& keys : {std::vector<int>{enter}, std::vector<int>{escape}}) {
+    SCOPED_TRACE(keys[0] == enter ? "after a choice" : "after ESC");
+    scratch_directory dir;
+    add_numbered_drivers(dir, 2);
+    dir.write("MIDISEL.BAT", "REM read-only\r\n");
+    std::filesystem::permissions(
+        dir.path() / "MIDISEL.BAT",
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const flow_run run = run_flow(keys);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.ran_out);
+    EXPECT_EQ(dir.read("MIDISEL.BAT"), "REM read-only\r\n");
+    EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', white_on_black}),
+                            screen_test::current_screen()));
+  }
+}
+
 TEST(MidiFlow, InstallsTheChosenDriverByteForByteWithItsTime) {
   scratch_directory dir;
   // Sorted: "Alpha" (Z), "Middle" (A), "Zeta" (M): the chosen index follows the sorted list.
