@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "critical_error_hook.h"
 #include "dos_faults.h"
 #include "file_copy.h"
 #include "file_copy_fixture.h"
@@ -214,6 +215,37 @@ INSTANTIATE_TEST_SUITE_P(
                     failure_case{"NoFailure", no_fault, false, 0, holds::whole_source,
                                  dated::like_the_source, 0}),
     [](const testing::TestParamInfo<failure_case>& param) { return param.param.name; });
+
+int retry_answers;
+uint8_t answer_retry() {
+  ++retry_answers;
+  return 1;
+}
+
+// A write fault that the user answers with retry at the disk error prompt: the write is
+// repeated and the copy never sees the failure.
+class CopyRetry : public CopyDirectory {
+ protected:
+  void TearDown() override {
+    dos_set_fault_hook(nullptr);
+    dos_set_critical_error_hook(nullptr);
+    CopyDirectory::TearDown();
+  }
+};
+
+TEST_F(CopyRetry, WriteFaultAnsweredWithRetryGivesACompleteCopy) {
+  make_source("DRIVER.ADV", source_bytes);
+  planned = {dos_call::write, 2, EIO};
+  attempts_seen = 0;
+  retry_answers = 0;
+  dos_set_critical_error_hook(answer_retry);
+  dos_set_fault_hook(inject_fault);
+
+  EXPECT_EQ(copy_file("DRIVER.ADV", "VELTRO.ADV"), 0);
+  EXPECT_EQ(retry_answers, 1);
+  EXPECT_TRUE(read_file("VELTRO.ADV") == source_bytes);
+  EXPECT_PRED2(same_time, modification_time("VELTRO.ADV"), source_time);
+}
 
 // A tmpfs of 64 KiB, mounted for one test and always unmounted again.
 class SmallDisk {
