@@ -117,7 +117,8 @@ int take_snapshot(const char* dos_pattern) {
     drop_snapshot();
     return error;
   }
-  qsort(current.matches, current.count, sizeof(match), by_name_then_host_name);
+  if (current.count > 1)
+    qsort(current.matches, current.count, sizeof(match), by_name_then_host_name);
   drop_case_duplicates();
   return 0;
 }
