@@ -73,6 +73,8 @@ uint16_t dos_read(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* don
 uint16_t dos_write(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* done);
 uint16_t dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position);
 uint16_t dos_get_file_stamp(uint16_t handle, file_stamp* stamp);
+// Sets the modification time: the exact time where the target keeps one (platform_types.h),
+// so what dos_get_file_stamp gave is put back unchanged.
 uint16_t dos_set_file_stamp(uint16_t handle, const file_stamp* stamp);
 uint16_t dos_chdir(const char* path);
 // Whether two paths name one and the same file (also through a name that differs in case or,

@@ -53,6 +53,7 @@ TEST_F(DosHandles, OpenPrefersTheExactName) {
 
 TEST_F(DosHandles, OpenFailuresGiveDosCodes) {
   ASSERT_EQ(mkdir("DIR.ADD", 0755), 0);
+  ASSERT_EQ(mkfifo("FIFO.ADV", 0644), 0);  // opening it must not wait for a writer
   put_file("RO.ADV", "kept", 0444);
   const struct {
     const char* path;
@@ -62,6 +63,8 @@ TEST_F(DosHandles, OpenFailuresGiveDosCodes) {
       {"MISSING.ADD", dos_read_access, dos_file_not_found},
       {"NODIR\\X.ADD", dos_read_access, dos_path_not_found},
       {"DIR.ADD", dos_read_access, dos_access_denied},
+      {"FIFO.ADV", dos_read_access, dos_access_denied},
+      {"FIFO.ADV", dos_write_access, dos_access_denied},
       {"RO.ADV", dos_write_access, dos_access_denied},  // also as root
       {"RO.ADV", dos_read_write, dos_access_denied},
       {"RO.ADV", 3, dos_invalid_access},
@@ -136,8 +139,10 @@ TEST_F(DosHandles, CreateReplacesASymbolicLinkAndLeavesItsTarget) {
 
 TEST_F(DosHandles, CreateFailuresGiveDosCodes) {
   ASSERT_EQ(mkdir("DIR.BAT", 0755), 0);
+  ASSERT_EQ(mkfifo("FIFO.BAT", 0644), 0);
   uint16_t handle = 0;
   EXPECT_EQ(dos_create("DIR.BAT", 0, &handle), dos_access_denied);
+  EXPECT_EQ(dos_create("FIFO.BAT", 0, &handle), dos_access_denied);
   EXPECT_EQ(dos_create("NODIR\\X.BAT", 0, &handle), dos_path_not_found);
 }
 

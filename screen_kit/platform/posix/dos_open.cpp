@@ -25,6 +25,22 @@ int access_flags(uint8_t mode) {
   return O_RDONLY;
 }
 
+// open, again when a signal interrupts it.
+int open_interruptible(const char* path, int flags, mode_t mode = 0) {
+  int descriptor;
+  do
+    descriptor = open(path, flags, mode);
+  while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+// A FIFO or a socket is no file to DOS, and opening a FIFO would wait for its other end.
+int refuse_if_no_file(const char* path) {
+  struct stat info;
+  if (stat(path, &info) != 0) return errno;
+  return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ? EACCES : 0;
+}
+
 // DOS opens neither directories nor, for writing, read-only files.
 int refuse_if_not_allowed(int descriptor, uint8_t mode) {
   struct stat info;
@@ -38,7 +54,8 @@ int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   host_path path;
   if (!translate_dos_path(dos_path, &path)) return errno;
   if (const int error = resolve_case(&path)) return error;
-  const int descriptor = open(path.text, access_flags(mode) | common_flags);
+  if (const int error = refuse_if_no_file(path.text)) return error;
+  const int descriptor = open_interruptible(path.text, access_flags(mode) | common_flags);
   if (descriptor < 0) return errno;
   if (const int error = refuse_if_not_allowed(descriptor, mode)) {
     close(descriptor);
@@ -47,21 +64,22 @@ int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   return handle_for_descriptor(descriptor, handle);
 }
 
-// An existing entry at the name: a regular file is cut to length 0, a link is replaced by a
-// new file (never written through), a device is opened as it is; anything else is refused.
+// An existing entry at the name: a regular file is cut to length 0 (its attribute stays as it
+// is), a link is replaced by a new file (never written through), a device is opened as it is;
+// anything else is refused.
 int open_for_create(const char* path, const struct stat& info, mode_t mode) {
   if (S_ISLNK(info.st_mode)) {
     if (unlink(path) != 0) return -1;
-    return open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
+    return open_interruptible(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
   }
   if (S_ISREG(info.st_mode)) {
     if ((info.st_mode & write_bits) == 0) {
       errno = EACCES;
       return -1;
     }
-    return open(path, O_RDWR | O_TRUNC | O_NOFOLLOW | common_flags);
+    return open_interruptible(path, O_RDWR | O_TRUNC | O_NOFOLLOW | common_flags);
   }
-  if (S_ISCHR(info.st_mode)) return open(path, O_RDWR | common_flags);
+  if (S_ISCHR(info.st_mode)) return open_interruptible(path, O_RDWR | common_flags);
   errno = EACCES;
   return -1;
 }
@@ -76,7 +94,8 @@ int create_file(const char* dos_path, uint16_t attrib, uint16_t* handle) {
   const int descriptor =
       lstat(path.text, &info) == 0
           ? open_for_create(path.text, info, mode)
-          : open(path.text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
+          : open_interruptible(path.text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags,
+                               mode);
   if (descriptor < 0) return errno;
   return handle_for_descriptor(descriptor, handle);
 }
