@@ -1,0 +1,83 @@
+// Key input from the terminal with the waits that tell a lone ESC from a sequence.
+
+#include "key_reader.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "key_decoder.h"
+
+namespace {
+
+void consume(key_reader* reader, int length) {
+  reader->count -= length;
+  memmove(reader->pending, reader->pending + length, static_cast<size_t>(reader->count));
+}
+
+void drain(int fd) {
+  char bytes[64];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
+}
+
+enum wait_result { wait_input, wait_wakeup, wait_timeout };
+
+wait_result wait_for_input(const key_reader* reader, int wake_fd, int timeout_ms) {
+  pollfd fds[2] = {{reader->fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+  for (;;) {
+    const int ready = poll(fds, wake_fd >= 0 ? 2 : 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;  // a signal; its pipe byte wakes the next poll
+    if (ready <= 0) return wait_timeout;
+    if (wake_fd >= 0 && (fds[1].revents & POLLIN)) return wait_wakeup;
+    return wait_input;
+  }
+}
+
+}  // namespace
+
+void key_reader_init(key_reader* reader, int fd, bool utf8) {
+  reader->fd = fd;
+  reader->utf8 = utf8;
+  reader->count = 0;
+}
+
+key_event key_reader_next(key_reader* reader, int wake_fd, int* key) {
+  bool waited_out = false;
+  for (;;) {
+    int timeout_ms = -1;
+    if (reader->count > 0) {
+      const key_decode_result result =
+          decode_key(reader->pending, reader->count, !waited_out, reader->utf8);
+      if (result.status == key_decoded) {
+        consume(reader, result.length);
+        *key = result.key;
+        return key_event_key;
+      }
+      if (result.status == key_skipped) {
+        consume(reader, result.length);
+        waited_out = false;
+        continue;
+      }
+      timeout_ms =
+          reader->count == 1 && reader->pending[0] == 0x1B ? lone_escape_wait_ms : sequence_wait_ms;
+    }
+    const wait_result waited = wait_for_input(reader, wake_fd, timeout_ms);
+    if (waited == wait_timeout) {
+      waited_out = true;
+      continue;
+    }
+    if (waited == wait_wakeup) {
+      drain(wake_fd);
+      return key_event_wakeup;
+    }
+    const int room = static_cast<int>(sizeof reader->pending) - reader->count;
+    const ssize_t got =
+        read(reader->fd, reader->pending + reader->count, static_cast<size_t>(room));
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) return key_event_gone;
+    reader->count += static_cast<int>(got);
+    waited_out = false;
+  }
+}

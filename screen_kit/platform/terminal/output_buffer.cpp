@@ -1,0 +1,71 @@
+// The update buffer and the write loop.
+
+#include "output_buffer.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <string.h>
+#include <unistd.h>
+
+void output_init(output_buffer* out, int fd) {
+  out->length = 0;
+  out->fd = fd;
+  out->total_written = 0;
+}
+
+void output_bytes(output_buffer* out, const char* bytes, int count) {
+  while (count > 0) {
+    if (out->length == output_buffer_size) {
+      if (out->fd < 0) return;  // a test buffer that is full keeps what it has
+      output_flush(out);
+    }
+    int room = output_buffer_size - out->length;
+    const int part = count < room ? count : room;
+    memcpy(out->bytes + out->length, bytes, static_cast<size_t>(part));
+    out->length += part;
+    bytes += part;
+    count -= part;
+  }
+}
+
+void output_text(output_buffer* out, const char* text) {
+  output_bytes(out, text, static_cast<int>(strlen(text)));
+}
+
+void output_char(output_buffer* out, char byte) {
+  output_bytes(out, &byte, 1);
+}
+
+void output_number(output_buffer* out, int number) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[sizeof digits - 1 - count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0 && count < static_cast<int>(sizeof digits));
+  output_bytes(out, digits + sizeof digits - count, count);
+}
+
+void output_flush(output_buffer* out) {
+  if (out->fd < 0) return;
+  write_all(out->fd, out->bytes, out->length);
+  out->total_written += out->length;
+  out->length = 0;
+}
+
+void write_all(int fd, const char* bytes, int count) {
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, static_cast<size_t>(count));
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<int>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd ready = {fd, POLLOUT, 0};
+      poll(&ready, 1, -1);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
+  }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Collects the bytes of one screen update so they reach the terminal in one write, and writes
+// them with a loop over partial writes.
+
+constexpr int output_buffer_size = 16384;
+
+struct output_buffer {
+  char bytes[output_buffer_size];
+  int length;
+  int fd;              // where flushes go; -1 keeps the bytes (tests read them)
+  long total_written;  // bytes flushed since the start, for measurements
+};
+
+void output_init(output_buffer* out, int fd);
+void output_bytes(output_buffer* out, const char* bytes, int count);
+void output_text(output_buffer* out, const char* text);
+void output_char(output_buffer* out, char byte);
+void output_number(output_buffer* out, int number);  // decimal, number >= 0
+// Writes out what is collected; a buffer without fd keeps it. A terminal that is gone makes
+// the bytes vanish: there is no one left to show them to.
+void output_flush(output_buffer* out);
+// Writes count bytes to fd whatever the partial writes and interruptions; async-signal-safe.
+void write_all(int fd, const char* bytes, int count);

@@ -1,0 +1,350 @@
+// The painter: shadow copy, difference, cursor moves, glyphs.
+//
+// A cell's look is its character (0 shows as a blank) and attribute packed in one number, so
+// that two cells that look alike compare equal and are not sent again.
+
+#include "screen_painter.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "console.h"
+#include "cp437_unicode.h"
+
+namespace {
+
+constexpr int32_t unknown_look = -1;
+constexpr int move_buffer_size = 24;
+
+int32_t look_of(screen_cell cell) {
+  const int character = cell.character == 0 ? ' ' : cell.character;
+  return character | (cell.attribute << 8);
+}
+
+uint8_t character_of(int32_t look) {
+  return static_cast<uint8_t>(look & 0xFF);
+}
+uint8_t attribute_of(int32_t look) {
+  return static_cast<uint8_t>((look >> 8) & 0xFF);
+}
+
+bool is_blank(uint8_t character) {
+  return character == ' ' || character == 0 || character == 0xFF;
+}
+
+int visible_rows(const screen_painter* p) {
+  return p->rows < screen_rows ? p->rows : screen_rows;
+}
+int visible_columns(const screen_painter* p) {
+  return p->columns < screen_columns ? p->columns : screen_columns;
+}
+
+// --- glyphs ------------------------------------------------------------------------------
+
+// The byte to send in the line-drawing set for character, or 0 when it is sent as text.
+char line_drawing_byte(const terminal_profile& profile, uint8_t character) {
+  if (profile.utf8) return 0;
+  const char letter = cp437_line_drawing_letter(character);
+  return letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
+}
+
+int glyph_length(const terminal_profile& profile, uint8_t character) {
+  if (!profile.utf8) return 1;
+  char bytes[3];
+  return cp437_to_utf8(character, bytes);
+}
+
+void output_glyph(screen_painter* p, uint8_t character) {
+  const terminal_profile& profile = *p->profile;
+  if (profile.utf8) {
+    char bytes[3];
+    output_bytes(p->out, bytes, cp437_to_utf8(character, bytes));
+    return;
+  }
+  const char drawing = line_drawing_byte(profile, character);
+  if (drawing && !p->line_drawing_on) output_text(p->out, profile.caps.enter_line_drawing);
+  if (!drawing && p->line_drawing_on) output_text(p->out, profile.caps.exit_line_drawing);
+  p->line_drawing_on = drawing != 0;
+  output_char(p->out, drawing ? drawing : cp437_ascii_fallback(character));
+}
+
+void use_style(screen_painter* p, uint8_t attribute) {
+  const terminal_style wanted = style_of_attribute(*p->profile, attribute);
+  if (output_style_change(p->out, *p->profile, p->style_known ? &p->style : nullptr, wanted))
+    p->line_drawing_on = false;  // the terminal's reset left the line-drawing set too
+  p->style = wanted;
+  p->style_known = true;
+}
+
+void advance_cursor(screen_painter* p) {
+  if (p->cursor_column < 0) return;
+  // At the last column the terminal either waits to wrap or stays: no longer certain.
+  if (++p->cursor_column >= p->columns) p->cursor_row = p->cursor_column = -1;
+}
+
+// --- cursor moves ------------------------------------------------------------------------
+
+struct move {
+  char bytes[move_buffer_size];
+  int length;
+  int rewrite_from;  // when >= 0, the move rewrites the cells from here instead of its bytes
+};
+
+void set_move(move* m, const char* text) {
+  snprintf(m->bytes, sizeof m->bytes, "%s", text);
+  m->length = static_cast<int>(strlen(m->bytes));
+  m->rewrite_from = -1;
+}
+
+void absolute_move(const screen_painter* p, int row, int column, move* m) {
+  if (!p->profile->ansi_moves) {
+    terminal_caps_format(m->bytes, sizeof m->bytes, p->profile->caps.place_cursor, row, column);
+    m->length = static_cast<int>(strlen(m->bytes));
+  } else if (column == 0) {
+    m->length = row == 0 ? snprintf(m->bytes, sizeof m->bytes, "\x1b[H")
+                         : snprintf(m->bytes, sizeof m->bytes, "\x1b[%dH", row + 1);
+  } else {
+    m->length = snprintf(m->bytes, sizeof m->bytes, "\x1b[%d;%dH", row + 1, column + 1);
+  }
+  m->rewrite_from = -1;
+}
+
+// Moves within a row from column from to column to (ANSI forms only).
+void horizontal_move(int from, int to, move* m) {
+  const int distance = to > from ? to - from : from - to;
+  if (to == from) {
+    set_move(m, "");
+  } else if (to == 0) {
+    set_move(m, "\r");
+  } else if (to > from) {
+    if (distance == 1)
+      set_move(m, "\x1b[C");
+    else
+      snprintf(m->bytes, sizeof m->bytes, "\x1b[%dC", distance);
+  } else if (distance <= 2) {
+    set_move(m, distance == 1 ? "\b" : "\b\b");
+  } else {
+    snprintf(m->bytes, sizeof m->bytes, "\x1b[%dD", distance);
+  }
+  m->length = static_cast<int>(strlen(m->bytes));
+  m->rewrite_from = -1;
+}
+
+// The bytes that rewriting the unchanged cells between the cursor and column would take, or a
+// large number when they cannot be rewritten as they are (another style, the other set).
+int rewrite_cost(const screen_painter* p, int row, int column) {
+  constexpr int impossible = 1 << 20;
+  int cost = 0;
+  for (int c = p->cursor_column; c < column; ++c) {
+    const int32_t look = p->shown[row * screen_columns + c];
+    if (look == unknown_look) return impossible;
+    const terminal_style style = style_of_attribute(*p->profile, attribute_of(look));
+    if (!p->style_known || !same_style(style, p->style)) return impossible;
+    if ((line_drawing_byte(*p->profile, character_of(look)) != 0) != p->line_drawing_on)
+      return impossible;
+    cost += glyph_length(*p->profile, character_of(look));
+  }
+  return cost;
+}
+
+void consider(move* best, const move& candidate) {
+  if (candidate.length < best->length) *best = candidate;
+}
+
+void cheapest_move(const screen_painter* p, int row, int column, move* best) {
+  absolute_move(p, row, column, best);
+  if (!p->profile->ansi_moves || p->cursor_row < 0) return;
+  move candidate;
+  if (row == p->cursor_row) {
+    horizontal_move(p->cursor_column, column, &candidate);
+    consider(best, candidate);
+    if (column > p->cursor_column) {
+      const int cost = rewrite_cost(p, row, column);
+      if (cost < best->length) {
+        best->length = cost;
+        best->rewrite_from = p->cursor_column;
+      }
+    }
+    return;
+  }
+  const int rows_down = row - p->cursor_row;
+  if (!p->profile->linefeed_down || rows_down < 1 || rows_down > 3) return;
+  move across;
+  horizontal_move(p->cursor_column, column, &across);
+  if (rows_down + across.length < best->length) {
+    memset(candidate.bytes, '\n', static_cast<size_t>(rows_down));
+    memcpy(candidate.bytes + rows_down, across.bytes, static_cast<size_t>(across.length) + 1);
+    candidate.length = rows_down + across.length;
+    candidate.rewrite_from = -1;
+    consider(best, candidate);
+  }
+}
+
+void move_cursor(screen_painter* p, int row, int column) {
+  if (row == p->cursor_row && column == p->cursor_column) return;
+  move best;
+  cheapest_move(p, row, column, &best);
+  if (best.rewrite_from >= 0) {
+    for (int c = best.rewrite_from; c < column; ++c)
+      output_glyph(p, character_of(p->shown[row * screen_columns + c]));
+  } else {
+    output_bytes(p->out, best.bytes, best.length);
+  }
+  p->cursor_row = row;
+  p->cursor_column = column;
+}
+
+// --- cells -------------------------------------------------------------------------------
+
+// Whether the cell at the bottom right must be left alone: on a terminal that wraps at once
+// after the last column, writing it would scroll the whole screen up.
+bool bottom_right_scrolls(const screen_painter* p, int row, int column) {
+  const terminal_caps& caps = p->profile->caps;
+  return row == p->rows - 1 && column == p->columns - 1 && caps.auto_margins &&
+         !caps.newline_glitch && !caps.margins_off[0];
+}
+
+// The number of cells from column on that look the same as it, for erasing them at once.
+int same_run(const screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
+  int end = column + 1;
+  while (end < visible_columns(p) && looks[row * screen_columns + end] == look)
+    ++end;
+  return end - column;
+}
+
+// Erases a run of blanks with one sequence where the terminal fills it with the background;
+// returns how many cells that covered, 0 when writing them is as cheap.
+int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
+  const uint8_t character = character_of(look);
+  if (!p->profile->erase_fills || (character != ' ' && character != 0)) return 0;
+  if (style_of_attribute(*p->profile, attribute_of(look)).reverse) return 0;
+  const int run = same_run(p, looks, row, column);
+  constexpr int move_after = 5;  // the usual cost of skipping the erased cells afterwards
+  char sequence[16];
+  const int length = snprintf(sequence, sizeof sequence, "\x1b[%dX", run);
+  if (run <= length + move_after) return 0;
+  use_style(p, attribute_of(look));
+  output_bytes(p->out, sequence, length);
+  for (int c = column; c < column + run; ++c)
+    p->shown[row * screen_columns + c] = look;
+  return run;
+}
+
+void paint_cell(screen_painter* p, int row, int column, int32_t look) {
+  p->shown[row * screen_columns + column] = look;
+  if (bottom_right_scrolls(p, row, column)) return;
+  use_style(p, attribute_of(look));
+  output_glyph(p, character_of(look));
+  advance_cursor(p);
+}
+
+void paint_row(screen_painter* p, const int32_t* looks, int row) {
+  for (int column = 0; column < visible_columns(p); ++column) {
+    const int32_t look = looks[row * screen_columns + column];
+    if (p->shown[row * screen_columns + column] == look) continue;
+    move_cursor(p, row, column);
+    if (const int erased = erase_run(p, looks, row, column)) {
+      column += erased - 1;
+      continue;
+    }
+    paint_cell(p, row, column, look);
+  }
+}
+
+void start_from_clear(screen_painter* p) {
+  output_text(p->out, p->profile->caps.exit_attributes);
+  output_text(p->out, p->profile->caps.clear_all);
+  if (p->profile->caps.margins_off[0]) output_text(p->out, p->profile->caps.margins_off);
+  p->style_known = false;
+  p->line_drawing_on = false;
+  p->cursor_row = p->cursor_column = 0;
+  p->clear_first = false;
+}
+
+void output_cursor_shape(screen_painter* p, int cursor_type) {
+  const terminal_caps& caps = p->profile->caps;
+  if (cursor_type == no_cursor) {
+    output_text(p->out, caps.hide_cursor);
+  } else {
+    output_text(p->out, caps.show_cursor);
+    if (caps.cursor_style[0]) {
+      // DECSCUSR shapes: 1 blinking block, 3 blinking underline, as the PC's cursor blinks.
+      char text[terminal_cap_size];
+      if (terminal_caps_format(text, sizeof text, caps.cursor_style,
+                               cursor_type == solid_cursor ? 1 : 3))
+        output_text(p->out, text);
+      p->cursor_style_changed = true;
+    } else if (cursor_type == solid_cursor) {
+      output_text(p->out, caps.strong_cursor);
+    }
+  }
+  p->cursor_shape = cursor_type;
+}
+
+bool shows_something(int32_t look) {
+  if (look == unknown_look) return false;
+  return !is_blank(character_of(look)) || (attribute_of(look) & 0x70) != 0;
+}
+
+}  // namespace
+
+void painter_init(screen_painter* painter, const terminal_profile* profile, output_buffer* out,
+                  int rows, int columns) {
+  memset(painter, 0, sizeof *painter);
+  painter->profile = profile;
+  painter->out = out;
+  painter->cursor_shape = -1;
+  painter_invalidate(painter, rows, columns);
+}
+
+void painter_invalidate(screen_painter* painter, int rows, int columns) {
+  painter->rows = rows;
+  painter->columns = columns;
+  for (int32_t& look : painter->shown)
+    look = unknown_look;
+  painter->clear_first = true;
+  painter->cursor_row = painter->cursor_column = -1;
+  painter->style_known = false;
+}
+
+void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor_column,
+                   int cursor_row, int cursor_type) {
+  screen_painter* p = painter;
+  int32_t looks[screen_cell_count];
+  for (int i = 0; i < screen_cell_count; ++i)
+    looks[i] = look_of(cells[i]);
+  if (cursor_type == no_cursor && p->cursor_shape != no_cursor) output_cursor_shape(p, no_cursor);
+  if (p->clear_first) start_from_clear(p);
+  for (int row = 0; row < visible_rows(p); ++row)
+    paint_row(p, looks, row);
+  if (cursor_type == no_cursor) return;
+  const int row = cursor_row - 1, column = cursor_column - 1;
+  if (row >= 0 && row < visible_rows(p) && column >= 0 && column < visible_columns(p))
+    move_cursor(p, row, column);
+  if (p->cursor_shape != cursor_type) output_cursor_shape(p, cursor_type);
+}
+
+void painter_output_exit(const screen_painter* painter, output_buffer* out) {
+  const terminal_caps& caps = painter->profile->caps;
+  if (painter->line_drawing_on) output_text(out, caps.exit_line_drawing);
+  output_text(out, caps.exit_attributes);
+  if (caps.margins_off[0]) output_text(out, caps.margins_on);
+  if (painter->cursor_style_changed) output_text(out, caps.reset_cursor_style);
+  output_text(out, caps.show_cursor);
+  int last_row = -1;
+  for (int i = 0; i < screen_cell_count; ++i)
+    if (shows_something(painter->shown[i])) last_row = i / screen_columns;
+  if (last_row > visible_rows(painter) - 1) last_row = visible_rows(painter) - 1;
+  if (last_row < 0) {
+    output_text(out, caps.clear_all);
+    return;
+  }
+  char place[terminal_cap_size];
+  const bool room_below = last_row + 1 < painter->rows;
+  terminal_caps_format(place, sizeof place, caps.place_cursor, room_below ? last_row + 1 : last_row,
+                       0);
+  output_text(out, place);
+  if (!room_below) output_text(out, "\r\n");  // the shell's prompt scrolls the screen up a line
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Presents the console's cells on a terminal. It keeps a copy of what the terminal shows and,
+// after the first paint, sends only the cells that differ, with the cheapest cursor moves
+// between them, then puts the cursor where the console has it.
+
+#include <stdint.h>
+
+#include "output_buffer.h"
+#include "screen_cell.h"
+#include "terminal_profile.h"
+#include "terminal_style.h"
+
+struct screen_painter {
+  const terminal_profile* profile;
+  output_buffer* out;
+  int rows, columns;                 // the terminal's size; cells beyond it are not drawn
+  int32_t shown[screen_cell_count];  // what each cell shows now (see painter.cpp), -1 unknown
+  bool clear_first;                  // the next paint starts from a cleared terminal
+  int cursor_row, cursor_column;     // 0-based; -1: not known (after the last column, say)
+  terminal_style style;
+  bool style_known;
+  bool line_drawing_on;
+  int cursor_shape;           // the cursor_type the terminal shows, -1 unknown
+  bool cursor_style_changed;  // a shape was set with Ss, so Se resets it at the end
+};
+
+// Pre: profile and out outlive the painter. The first paint clears the terminal.
+void painter_init(screen_painter* painter, const terminal_profile* profile, output_buffer* out,
+                  int rows, int columns);
+// Forgets what the terminal shows (it was resized or written over): the next paint is whole.
+void painter_invalidate(screen_painter* painter, int rows, int columns);
+// Appends the update for cells (screen_rows * screen_columns) and the cursor (screen
+// coordinates from 1, cursor_type) to the output buffer; the caller flushes it.
+void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor_column,
+                   int cursor_row, int cursor_type);
+// Appends what hands the terminal back to the shell: attributes and character set reset,
+// margins and cursor back to normal, and the cursor on the line below the last one that shows
+// anything; a screen left blank is cleared, so the prompt starts at the top of a clean terminal.
+void painter_output_exit(const screen_painter* painter, output_buffer* out);

@@ -1,0 +1,83 @@
+// Terminal capabilities from terminfo.
+
+#include "terminal_caps.h"
+
+#include <string.h>
+#include <term.h>
+
+namespace {
+
+// Copies a capability without its padding specifications ("$<5>"), which only slow terminals
+// need and which a terminal would otherwise show as text. Too long: left empty.
+void copy_without_padding(char* out, int size, const char* text) {
+  out[0] = 0;
+  if (!text || text == reinterpret_cast<const char*>(-1)) return;
+  int length = 0;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = strchr(p, '>');
+      if (end) {
+        p = end;
+        continue;
+      }
+    }
+    if (length == size - 1) {
+      out[0] = 0;
+      return;
+    }
+    out[length++] = *p;
+  }
+  out[length] = 0;
+}
+
+void copy_string(char* out, int size, const char* name) {
+  copy_without_padding(out, size, tigetstr(name));
+}
+
+bool has_flag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+}  // namespace
+
+bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) {
+  memset(caps, 0, sizeof *caps);
+  int error = 0;
+  if (setupterm(terminal_type, fd, &error) != 0) return false;
+  copy_string(caps->place_cursor, terminal_cap_size, "cup");
+  copy_string(caps->clear_all, terminal_cap_size, "clear");
+  copy_string(caps->exit_attributes, terminal_cap_size, "sgr0");
+  copy_string(caps->bold, terminal_cap_size, "bold");
+  copy_string(caps->blink, terminal_cap_size, "blink");
+  copy_string(caps->reverse, terminal_cap_size, "rev");
+  copy_string(caps->foreground_colour, terminal_cap_size, "setaf");
+  copy_string(caps->background_colour, terminal_cap_size, "setab");
+  copy_string(caps->hide_cursor, terminal_cap_size, "civis");
+  copy_string(caps->show_cursor, terminal_cap_size, "cnorm");
+  copy_string(caps->strong_cursor, terminal_cap_size, "cvvis");
+  copy_string(caps->cursor_style, terminal_cap_size, "Ss");
+  copy_string(caps->reset_cursor_style, terminal_cap_size, "Se");
+  copy_string(caps->enter_line_drawing, terminal_cap_size, "smacs");
+  copy_string(caps->exit_line_drawing, terminal_cap_size, "rmacs");
+  copy_string(caps->line_drawing_pairs, terminal_line_drawing_size, "acsc");
+  copy_string(caps->erase_characters, terminal_cap_size, "ech");
+  copy_string(caps->margins_off, terminal_cap_size, "rmam");
+  copy_string(caps->margins_on, terminal_cap_size, "smam");
+  copy_string(caps->ring_bell, terminal_cap_size, "bel");
+  const int colours = tigetnum("colors");
+  caps->colours = colours > 0 ? colours : 0;
+  caps->background_erase = has_flag("bce");
+  caps->auto_margins = has_flag("am");
+  caps->newline_glitch = has_flag("xenl");
+  del_curterm(cur_term);  // everything needed is copied
+  return true;
+}
+
+int terminal_caps_format(char* out, int size, const char* capability, int first, int second) {
+  out[0] = 0;
+  if (!capability[0]) return 0;
+  char* text = tiparm(capability, first, second);
+  if (!text) return 0;
+  copy_without_padding(out, size, text);
+  return static_cast<int>(strlen(out));
+}

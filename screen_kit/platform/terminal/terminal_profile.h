@@ -1,0 +1,26 @@
+#pragma once
+// How the backend talks to one terminal: its capabilities and the choices made from them
+// (colours, character set, which short forms of sequences it may use).
+
+#include "terminal_caps.h"
+
+enum colour_mode {
+  colours_16,    // the 16 colours as they are: bright foregrounds are colours 8-15
+  colours_8,     // 8 colours: bright foregrounds in bold
+  colours_none,  // reverse video where the background is the lighter colour, bold for bright
+};
+
+struct terminal_profile {
+  terminal_caps caps;
+  bool utf8;  // glyphs as UTF-8; otherwise ASCII and the line-drawing set
+  colour_mode colours;
+  bool ansi_moves;         // cursor moves in the standard forms, so short relative ones are safe
+  bool ansi_styles;        // SGR in the standard forms, so several combine in one sequence
+  bool linefeed_down;      // LF moves one row down in the same column (no output translation)
+  bool erase_fills;        // erasing characters fills them with the current background colour
+  char line_drawing[128];  // VT100 letter -> byte to send in the line-drawing set; 0: none
+};
+
+// Pre: caps loaded. linefeed_down: the caller has turned the terminal's output translation off.
+void terminal_profile_init(terminal_profile* profile, const terminal_caps& caps, bool utf8,
+                           bool linefeed_down);

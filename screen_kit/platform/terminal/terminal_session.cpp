@@ -1,0 +1,204 @@
+// Terminal modes, signal handlers and the wake-up pipe.
+
+#include "terminal_session.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "output_buffer.h"
+
+namespace {
+
+// The signals that end the program, crashes included.
+constexpr int ending_signals[] = {SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGSEGV, SIGBUS,  SIGFPE,
+                                  SIGILL, SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ, SIGPIPE};
+constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
+
+struct saved_modes {
+  int fd;
+  termios modes;
+};
+
+saved_modes input = {-1, {}}, output = {-1, {}};  // output.fd is -1 when it is the same tty
+struct sigaction previous_ending[ending_signal_count];
+struct sigaction previous_stop, previous_continue, previous_resize;
+
+struct give_back_bytes {
+  char bytes[session_give_back_size];
+  int count;
+};
+give_back_bytes give_back[2];
+volatile sig_atomic_t give_back_current = 0;
+volatile sig_atomic_t active = 0;
+volatile sig_atomic_t modes_given_back = 0;
+int wake_pipe[2] = {-1, -1};
+
+termios raw_modes(const termios& modes) {
+  termios raw = modes;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+void enter_raw_modes() {
+  termios raw = raw_modes(input.modes);
+  tcsetattr(input.fd, TCSANOW, &raw);
+  if (output.fd >= 0) {
+    raw = output.modes;
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(output.fd, TCSANOW, &raw);
+  }
+}
+
+// Async-signal-safe: the bytes, then the modes.
+void give_terminal_back() {
+  const give_back_bytes& bytes = give_back[give_back_current];
+  write_all(output.fd >= 0 ? output.fd : input.fd, bytes.bytes, bytes.count);
+  tcsetattr(input.fd, TCSANOW, &input.modes);
+  if (output.fd >= 0) tcsetattr(output.fd, TCSANOW, &output.modes);
+  modes_given_back = 1;
+}
+
+void set_handler(int signal_number, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);  // one handler at a time
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, previous);
+}
+
+void set_default(int signal_number) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigaction(signal_number, &action, nullptr);
+}
+
+void wake(char reason) {
+  const int saved_errno = errno;
+  if (wake_pipe[1] >= 0) {
+    const ssize_t ignored = write(wake_pipe[1], &reason, 1);
+    (void)ignored;  // a full pipe already holds a wake-up
+  }
+  errno = saved_errno;
+}
+
+void on_ending_signal(int signal_number) {
+  const int saved_errno = errno;
+  if (active && !modes_given_back) give_terminal_back();
+  set_default(signal_number);
+  raise(signal_number);  // blocked until this handler returns, then ends the program
+  errno = saved_errno;
+}
+
+void on_continue(int);
+
+void on_stop(int) {
+  const int saved_errno = errno;
+  if (active) give_terminal_back();
+  set_default(SIGTSTP);
+  raise(SIGTSTP);  // stops once this handler returns
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (active && modes_given_back) {
+    enter_raw_modes();
+    modes_given_back = 0;
+  }
+  set_handler(SIGTSTP, on_stop, nullptr);
+  wake('c');
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  wake('w');
+}
+
+// Puts a previous handler back only where ours is still in place.
+void restore_handler(int signal_number, void (*ours)(int), const struct sigaction& previous) {
+  struct sigaction current;
+  if (sigaction(signal_number, nullptr, &current) != 0) return;
+  if (current.sa_handler == ours) sigaction(signal_number, &previous, nullptr);
+}
+
+bool same_terminal(int a, int b) {
+  struct stat first, second;
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  return first.st_rdev == second.st_rdev;
+}
+
+bool open_wake_pipe() {
+  if (pipe(wake_pipe) != 0) return false;
+  for (int fd : wake_pipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool session_begin(int in_fd, int out_fd) {
+  if (active) return false;
+  input.fd = in_fd;
+  if (tcgetattr(in_fd, &input.modes) != 0) return false;
+  output.fd = same_terminal(in_fd, out_fd) ? -1 : out_fd;
+  if (output.fd >= 0 && tcgetattr(out_fd, &output.modes) != 0) return false;
+  if (!open_wake_pipe()) return false;
+  give_back[0].count = give_back[1].count = 0;
+  modes_given_back = 0;
+  enter_raw_modes();
+  active = 1;
+  for (int i = 0; i < ending_signal_count; ++i)
+    set_handler(ending_signals[i], on_ending_signal, &previous_ending[i]);
+  set_handler(SIGTSTP, on_stop, &previous_stop);
+  set_handler(SIGCONT, on_continue, &previous_continue);
+  set_handler(SIGWINCH, on_resize, &previous_resize);
+  return true;
+}
+
+void session_end() {
+  if (!active) return;
+  for (int i = 0; i < ending_signal_count; ++i)
+    restore_handler(ending_signals[i], on_ending_signal, previous_ending[i]);
+  restore_handler(SIGTSTP, on_stop, previous_stop);
+  restore_handler(SIGCONT, on_continue, previous_continue);
+  restore_handler(SIGWINCH, on_resize, previous_resize);
+  tcsetattr(input.fd, TCSADRAIN, &input.modes);
+  if (output.fd >= 0) tcsetattr(output.fd, TCSADRAIN, &output.modes);
+  active = 0;
+  for (int& fd : wake_pipe) {
+    close(fd);
+    fd = -1;
+  }
+}
+
+void session_set_give_back(const char* bytes, int count) {
+  const int next = 1 - give_back_current;
+  if (count > session_give_back_size) count = 0;
+  memcpy(give_back[next].bytes, bytes, static_cast<size_t>(count));
+  give_back[next].count = count;
+  give_back_current = next;
+}
+
+int session_wake_fd() {
+  return wake_pipe[0];
+}
+
+bool session_active() {
+  return active;
+}
