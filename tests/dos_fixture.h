@@ -81,3 +81,17 @@ class DosDirectory : public testing::Test {
  private:
   std::string previous_directory;
 };
+
+// A small tmpfs mounted on a directory of the test, for real read-only and full disks; the test
+// skips where mounting is not allowed (not root, or no mount rights in a container).
+class ScratchMount {
+ public:
+  ScratchMount(const std::string& where, const char* options);
+  ~ScratchMount();
+  bool mounted() const { return is_mounted; }
+  bool remount(const char* options);
+
+ private:
+  std::string point;
+  bool is_mounted = false;
+};

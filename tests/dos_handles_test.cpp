@@ -193,6 +193,20 @@ TEST_F(DosHandles, AFullDiskIsAShortWriteWithoutAnError) {
   EXPECT_EQ(file_bytes("OUT.BIN"), "bytes");
 }
 
+TEST_F(DosHandles, ARealFullDiskKeepsWhatFitted) {
+  ScratchMount disk(root + "/DISK", "size=16k");
+  if (!disk.mounted()) GTEST_SKIP() << "no mount rights here";
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_create("DISK\\BIG.BIN", 0, &handle), dos_ok);
+  std::string bytes(65024, 'b');
+  uint16_t done = 0;
+  EXPECT_EQ(write_text(handle, bytes, &done), dos_ok);
+  EXPECT_LT(done, bytes.size());
+  EXPECT_GT(done, 0);
+  dos_close(handle);
+  EXPECT_EQ(file_bytes("DISK/BIG.BIN"), bytes.substr(0, done));
+}
+
 TEST_F(DosHandles, AClosedOrUnknownHandleIsInvalid) {
   uint16_t handle = 0;
   ASSERT_EQ(dos_create("X.BIN", 0, &handle), dos_ok);

@@ -206,6 +206,29 @@ TEST_F(DosRetry, EveryKindOfCallGoesThroughTheSeam) {
   (void)done, (void)position, (void)stamp;
 }
 
+// The real thing: a read-only mount is a write-protected disk. The hook makes it writable and
+// answers retry, as a user would after sliding the tab back.
+ScratchMount* to_make_writable = nullptr;
+
+TEST_F(DosRetry, AReadOnlyMountIsAWriteProtectedDiskUntilRemedied) {
+  ScratchMount disk(root + "/DISK", "ro,size=64k");
+  if (!disk.mounted()) GTEST_SKIP() << "no mount rights here";
+  uint16_t handle = 0;
+  dos_set_critical_error_hook(nullptr);
+  EXPECT_EQ(dos_create("DISK\\NEW.BAT", 0, &handle), dos_write_protected);
+  EXPECT_EQ(last_errno, EROFS);
+
+  to_make_writable = &disk;
+  dos_set_critical_error_hook([]() -> uint8_t {
+    ++script.calls;
+    return to_make_writable->remount("rw,size=64k") ? 1 : 3;
+  });
+  ASSERT_EQ(dos_create("DISK\\NEW.BAT", 0, &handle), dos_ok);
+  EXPECT_EQ(script.calls, 1);
+  dos_close(handle);
+  EXPECT_TRUE(exists_entry("DISK/NEW.BAT"));
+}
+
 TEST_F(DosRetry, TerminateEndsTheProgramWithItsStatus) {
   EXPECT_EXIT(
       {

@@ -4,5 +4,6 @@ add_area_test(dos_services_tests
   dos_find_test.cpp
   dos_handles_test.cpp
   dos_file_stamp_test.cpp
-  dos_retry_test.cpp)
+  dos_retry_test.cpp
+  dos_scratch_mount.cpp)
 add_area_test(text_stream_tests text_stream_test.cpp)
