@@ -7,7 +7,7 @@ set(CPACK_PACKAGE_VENDOR "VELTRO/KARNEF demo disk")
 set(CPACK_PACKAGE_CONTACT "VELTRO/KARNEF selector maintainers <maintainers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "driver selectors of the VELTRO/KARNEF sound kits' demo and install disk")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Two text-mode menus that run inside the kits' install chain. midi_select lists the MIDI "
     "drivers described by *.ADD files, installs the chosen one as VELTRO.ADV and writes "
     "MIDISEL.BAT; sound_select lists the digitized sound driver programs (*.COM carrying the "

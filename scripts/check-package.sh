@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Builds the Debian package of both programs and checks it: its files are exactly the two
+# programs and their two manual pages (directories and documentation aside), its control data
+# names the package, the version and the ncursesw dependency, the pages format without
+# warnings, and the packaged programs run (and refuse to work without a terminal).
+#
+# Usage: scripts/check-package.sh [BUILD_DIR]
+#   BUILD_DIR  a configured and built tree; without it a release tree is configured and built
+#              in build-package/ at the top of the checkout.
+# Exit status: 0 the package is right, 1 it is not, 77 dpkg-deb is missing (nothing checked).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+if ! command -v dpkg-deb >/dev/null; then
+  echo "dpkg-deb not found: the package is not checked" >&2
+  exit 77
+fi
+
+build=${1:-}
+if [ -z "$build" ]; then
+  build=$root/build-package
+  # The package needs only the programs and the pages, so installing must not build the tests.
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+    >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target midi_select sound_select manual_pages >/dev/null
+fi
+if [ ! -f "$build/CPackConfig.cmake" ]; then
+  echo "$build has no CPack configuration: the top CMakeLists.txt must include" \
+    "cmake/install.cmake and cmake/package.cmake" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "package: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack failed"
+  exit 1
+fi
+debs=("$work"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "cpack made ${#debs[@]} packages, expected one"
+  exit 1
+fi
+deb=${debs[0]}
+
+# The file list. dpkg-deb -c prints tar's long listing: mode, owner, size, date, time, name.
+programs="./usr/bin/midi_select ./usr/bin/sound_select"
+pages="./usr/share/man/man1/midi_select.1.gz ./usr/share/man/man1/sound_select.1.gz"
+directories="./ ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/"
+doc_dir=./usr/share/doc/
+dpkg-deb -c "$deb" >"$work/listing"
+while read -r mode _owner _size _date _time name _rest; do
+  case "$mode" in
+    d*)
+      [[ " $directories " == *" $name "* || "$name" == "$doc_dir"* ]] ||
+        fail "unexpected directory $name"
+      ;;
+    *)
+      if [[ " $programs " == *" $name "* ]]; then
+        [ "$mode" = "-rwxr-xr-x" ] || fail "$name has mode $mode, expected -rwxr-xr-x"
+      elif [[ " $pages " == *" $name "* ]]; then
+        [ "$mode" = "-rw-r--r--" ] || fail "$name has mode $mode, expected -rw-r--r--"
+      elif [[ "$name" != "$doc_dir"* ]]; then
+        fail "unexpected file $name"
+      fi
+      ;;
+  esac
+done <"$work/listing"
+for name in $programs $pages; do
+  grep -q " $name\$" "$work/listing" || fail "missing $name"
+done
+
+# The control data.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = driver-selectors ] || fail "package name is '$(field Package)'"
+[ "$(field Version)" = 1.0.0 ] || fail "version is '$(field Version)'"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+[ -n "$(field Description)" ] || fail "no description"
+[[ "$(field Depends)" == *libncursesw6* ]] || fail "depends on '$(field Depends)', not libncursesw6"
+
+# What was packaged works: the pages format cleanly, and each program, with no terminal to draw
+# on, says so and exits with status 2 before touching anything.
+dpkg-deb -x "$deb" "$work/root"
+if command -v groff >/dev/null; then
+  for page in $pages; do
+    warnings=$(gzip -dc "$work/root/$page" | groff -man -Tutf8 -ww -z 2>&1) || true
+    [ -z "$warnings" ] || fail "$page: $warnings"
+  done
+fi
+for program in $programs; do
+  status=0
+  (cd "$work" && "$work/root/$program" </dev/null >/dev/null 2>&1) || status=$?
+  [ "$status" -eq 2 ] || fail "$program without a terminal exited with $status, expected 2"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- dpkg-deb -c" >&2
+  cat "$work/listing" >&2
+  exit 1
+fi
+echo "package ok: $(basename "$deb")"
