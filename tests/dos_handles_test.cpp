@@ -51,6 +51,29 @@ TEST_F(DosHandles, OpenPrefersTheExactName) {
   dos_close(handle);
 }
 
+// What the search delivered is what opens: a file before a directory of the same name, and a
+// directory before a file for a change of directory.
+TEST_F(DosHandles, NamesThatDifferInCaseFindTheRightKind) {
+  put_file("x.add", "the file");
+  ASSERT_EQ(mkdir("X.ADD", 0755), 0);
+  ASSERT_EQ(symlink("nowhere", "Y.ADD"), 0);
+  put_file("y.add", "behind a dangling link");
+  uint16_t handle = 0;
+  ASSERT_EQ(dos_open("X.ADD", dos_read_access, &handle), dos_ok);
+  EXPECT_EQ(read_all(handle), "the file");
+  dos_close(handle);
+  ASSERT_EQ(dos_open("Y.ADD", dos_read_access, &handle), dos_ok);
+  EXPECT_EQ(read_all(handle), "behind a dangling link");
+  dos_close(handle);
+  EXPECT_TRUE(dos_same_file("X.ADD", "x.add"));
+
+  put_file("sub", "a file");
+  ASSERT_EQ(mkdir("SUB", 0755), 0);
+  put_file("SUB/IN.TXT", "");
+  ASSERT_EQ(dos_chdir("sub"), dos_ok);
+  EXPECT_TRUE(exists_entry("IN.TXT"));
+}
+
 TEST_F(DosHandles, OpenFailuresGiveDosCodes) {
   ASSERT_EQ(mkdir("DIR.ADD", 0755), 0);
   ASSERT_EQ(mkfifo("FIFO.ADV", 0644), 0);  // opening it must not wait for a writer

@@ -15,14 +15,14 @@ int change_directory(const char* dos_path) {
   host_path path;
   if (!translate_dos_path(dos_path, &path)) return errno;
   if (path.text[0] == '\0') return ENOENT;
-  if (const int error = resolve_case(&path)) return error;
+  if (const int error = resolve_case(&path, entry_kind::directory)) return error;
   return chdir(path.text) == 0 ? 0 : errno;
 }
 
 // The file a DOS name stands for, found as dos_open finds it.
 bool identify(const char* dos_path, struct stat* info) {
   host_path path;
-  return translate_dos_path(dos_path, &path) && resolve_case(&path) == 0 &&
+  return translate_dos_path(dos_path, &path) && resolve_case(&path, entry_kind::file) == 0 &&
          stat(path.text, info) == 0;
 }
 

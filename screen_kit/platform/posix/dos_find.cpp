@@ -106,7 +106,7 @@ int take_snapshot(const char* dos_pattern) {
   if (!translate_dos_path(dos_pattern, &pattern_path)) return errno;
   const unsigned name_at = split_directory(pattern_path, &directory_path);
   if (name_at != 0) {
-    const int error = resolve_case(&directory_path);
+    const int error = resolve_case(&directory_path, entry_kind::directory);
     if (error) return error == ENOENT ? ENOTDIR : error;
   }
   DIR* directory = opendir(directory_path.text);

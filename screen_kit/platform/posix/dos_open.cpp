@@ -53,7 +53,7 @@ int refuse_if_not_allowed(int descriptor, uint8_t mode) {
 int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   host_path path;
   if (!translate_dos_path(dos_path, &path)) return errno;
-  if (const int error = resolve_case(&path)) return error;
+  if (const int error = resolve_case(&path, entry_kind::file)) return error;
   if (const int error = refuse_if_no_file(path.text)) return error;
   const int descriptor = open_interruptible(path.text, access_flags(mode) | common_flags);
   if (descriptor < 0) return errno;
@@ -87,7 +87,7 @@ int open_for_create(const char* path, const struct stat& info, mode_t mode) {
 int create_file(const char* dos_path, uint16_t attrib, uint16_t* handle) {
   host_path path;
   if (!translate_dos_path(dos_path, &path)) return errno;
-  const int lookup = resolve_case(&path);  // the existing file whatever its case
+  const int lookup = resolve_case(&path, entry_kind::file);  // the existing file whatever its case
   if (lookup != 0 && lookup != ENOENT) return lookup;
   const mode_t mode = (attrib & dos_read_only) ? 0444 : 0666;  // less the umask
   struct stat info;

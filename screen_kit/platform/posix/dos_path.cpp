@@ -17,15 +17,16 @@ const char* skip_drive(const char* path) {
   return path;
 }
 
-bool is_regular_at(DIR* directory, const char* name) {
-  struct stat info;
-  return fstatat(dirfd(directory), name, &info, 0) == 0 && S_ISREG(info.st_mode);
+bool is_of_kind(const struct stat& info, entry_kind kind) {
+  return kind == entry_kind::directory ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
 }
 
-// Whether candidate should be taken instead of the best one so far.
-bool is_better(const char* candidate, bool candidate_regular, const char* best, bool best_regular) {
-  if (candidate_regular != best_regular) return candidate_regular;
-  return strcmp(candidate, best) < 0;
+// Lower is better: an entry of the wanted kind before any other, the name as given before
+// names that differ in case.
+int rank_of(DIR* directory, const char* name, const char* wanted, entry_kind kind) {
+  struct stat info;
+  const bool right_kind = fstatat(dirfd(directory), name, &info, 0) == 0 && is_of_kind(info, kind);
+  return (right_kind ? 0 : 2) + (strcmp(name, wanted) == 0 ? 0 : 1);
 }
 
 }  // namespace
@@ -54,10 +55,10 @@ unsigned split_directory(const host_path& path, host_path* directory) {
   return static_cast<unsigned>(slash - path.text + 1);
 }
 
-int resolve_case(host_path* path) {
+int resolve_case(host_path* path, entry_kind kind) {
   struct stat info;
-  if (lstat(path->text, &info) == 0) return 0;
-  if (errno != ENOENT) return errno;
+  if (stat(path->text, &info) == 0 && is_of_kind(info, kind)) return 0;  // the usual case
+  if (lstat(path->text, &info) != 0 && errno != ENOENT) return errno;
 
   host_path directory_name;
   const unsigned name_at = split_directory(*path, &directory_name);
@@ -68,14 +69,15 @@ int resolve_case(host_path* path) {
 
   const size_t room = sizeof path->text - name_at;
   char best[NAME_MAX + 1] = "";
-  bool best_regular = false;
+  int best_rank = 4;
   errno = 0;
   while (const dirent* entry = readdir(directory)) {
-    if (!equal_ignoring_case(entry->d_name, wanted) || strlen(entry->d_name) >= room) continue;
-    const bool regular = is_regular_at(directory, entry->d_name);
-    if (best[0] == '\0' || is_better(entry->d_name, regular, best, best_regular)) {
-      strcpy(best, entry->d_name);
-      best_regular = regular;
+    if (equal_ignoring_case(entry->d_name, wanted) && strlen(entry->d_name) < room) {
+      const int rank = rank_of(directory, entry->d_name, wanted, kind);
+      if (rank < best_rank || (rank == best_rank && strcmp(entry->d_name, best) < 0)) {
+        strcpy(best, entry->d_name);
+        best_rank = rank;
+      }
     }
     errno = 0;  // only a failing readdir counts, not a failed look at one entry
   }

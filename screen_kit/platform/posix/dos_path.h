@@ -12,11 +12,14 @@ struct host_path {
 // fit.
 bool translate_dos_path(const char* dos_path, host_path* out);
 
-// Makes the final component of path name an existing entry: the name as given when it exists,
-// else the entry of its directory that equals it ignoring case (a regular file before other
-// kinds, then the first in byte order). Returns 0, ENOENT when there is none (path unchanged),
-// ENOTDIR when the directory part is missing, or the errno of the failing lookup.
-int resolve_case(host_path* path);
+enum class entry_kind { file, directory };
+
+// Makes the final component of path name an existing entry whatever its case, as DOS would
+// find it: of the entries that equal it ignoring case, one of the wanted kind (a regular file,
+// links followed, or a directory) before any other, the name as given before the others, then
+// the first in byte order. Returns 0, ENOENT when there is none (path unchanged), ENOTDIR when
+// the directory part is missing, or the errno of the failing lookup.
+int resolve_case(host_path* path, entry_kind kind);
 
 // The directory part of path into directory ("." when there is none) and the offset of the
 // final component in path.
