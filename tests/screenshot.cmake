@@ -3,7 +3,8 @@
 # them instead).
 add_library(screenshot_svg STATIC screenshot_svg.cpp)
 target_include_directories(screenshot_svg PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(screenshot_svg PUBLIC screen_kit)
+# The glyph table and the palette are the terminal backend's own.
+target_link_libraries(screenshot_svg PUBLIC screen_kit screen_kit_terminal)
 
 add_area_test(screenshot_svg_tests screenshot_svg_test.cpp)
 target_link_libraries(screenshot_svg_tests PRIVATE screenshot_svg)

@@ -2,18 +2,15 @@
 
 #include "screenshot_svg.h"
 
+#include <stdio.h>
+
 #include <sstream>
 
-#include "screenshot_glyphs.h"
+#include "cp437_unicode.h"
+#include "dos_colour.h"
 
 namespace screenshot {
 namespace {
-
-// The standard VGA text palette.
-constexpr const char* palette[16] = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
 
 int foreground_of(screen_cell cell) {
   return cell.attribute & 0x0F;
@@ -28,24 +25,13 @@ bool is_blank(uint8_t character) {
   return character == ' ' || character == 0 || character == 255;
 }
 
-void append_utf8(std::string& out, uint32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
-
 void append_glyph(std::string& out, uint8_t character) {
-  if (is_blank(character))
+  if (is_blank(character)) {
     out += ' ';
-  else
-    append_utf8(out, screenshot_glyph(character));
+    return;
+  }
+  char utf8[3];
+  out.append(utf8, size_t(cp437_to_utf8(character, utf8)));
 }
 
 void lay_out_backgrounds(const screen_cell* row_cells, int row, screen_layout& layout) {
@@ -103,8 +89,11 @@ std::string escaped(const std::string& text) {
 
 }  // namespace
 
-const char* palette_colour(int colour) {
-  return palette[colour & 0x0F];
+std::string palette_colour(int colour) {
+  const rgb_colour& rgb = dos_palette[colour & 0x0F];
+  char text[8];
+  snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
+  return text;
 }
 
 screen_layout lay_out(const screen_cell* cells) {

@@ -19,8 +19,8 @@ namespace screenshot {
 constexpr int cell_width = 10;
 constexpr int cell_height = 19;
 
-// One colour of the text palette as "#RRGGBB"; colour is 0 to 15.
-const char* palette_colour(int colour);
+// One colour of the text palette, as a VGA shows it, as "#RRGGBB"; colour is 0 to 15.
+std::string palette_colour(int colour);
 
 // A background rectangle: the cells column to column + length - 1 of one row (1-based, screen
 // coordinates), all of one background colour.
