@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of both programs and checks it: its files are exactly the two
 # programs and their two manual pages (directories and documentation aside), its control data
-# names the package, the version and the ncursesw dependency, the pages format without
+# names the package, the version and the terminfo library it needs, the pages format without
 # warnings, and the packaged programs run (and refuse to work without a terminal).
 #
 # Usage: scripts/check-package.sh [BUILD_DIR]
@@ -83,7 +83,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = 1.0.0 ] || fail "version is '$(field Version)'"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
-[[ "$(field Depends)" == *libncursesw6* ]] || fail "depends on '$(field Depends)', not libncursesw6"
+# The programs read the terminal's capabilities through ncursesw's terminfo library.
+depends=$(field Depends)
+[[ "$depends" == *libtinfo6* || "$depends" == *libncursesw6* ]] ||
+  fail "depends on '$depends', not on the terminfo library (libtinfo6 or libncursesw6)"
 
 # What was packaged works: the pages format cleanly, and each program, with no terminal to draw
 # on, says so and exits with status 2 before touching anything.
