@@ -1,5 +1,7 @@
 // Copy time of one large driver file: copy_file against cp --preserve=timestamps, in the same
-// run, the page cache warm for both. Prints each median and their ratio.
+// run, the page cache warm for all. Two bare read/write loops, with the copy's chunk size and
+// with 64 KiB, tell the cost of the DOS services from the cost of the chunk size itself.
+// Prints each median and the ratios.
 //
 // usage: copy_bench [directory [MiB [rounds]]]
 
@@ -64,7 +66,6 @@ void settle(const std::string& directory) {
 }
 
 double time_copy_file(const std::string& source, const std::string& target) {
-  settle(source.substr(0, source.rfind('/')));
   const double start = seconds_now();
   const int result = copy_file(source.c_str(), target.c_str());
   const double took = seconds_now() - start;
@@ -74,7 +75,6 @@ double time_copy_file(const std::string& source, const std::string& target) {
 
 double time_cp(const std::string& source, const std::string& target) {
   const char* argv[] = {"cp", "--preserve=timestamps", source.c_str(), target.c_str(), nullptr};
-  settle(source.substr(0, source.rfind('/')));
   const double start = seconds_now();
   pid_t child;
   int status = -1;
@@ -84,6 +84,36 @@ double time_cp(const std::string& source, const std::string& target) {
   if (status != 0) fprintf(stderr, "cp failed\n");
   return took;
 }
+
+// The plain system calls with a buffer of the given size: what the chunk size costs by itself,
+// apart from the DOS services around it.
+double time_bare_loop(const std::string& source, const std::string& target, size_t chunk) {
+  std::vector<char> buffer(chunk);
+  const double start = seconds_now();
+  const int in = open(source.c_str(), O_RDONLY);
+  const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ssize_t got;
+  while ((got = read(in, buffer.data(), chunk)) > 0)
+    if (write(out, buffer.data(), static_cast<size_t>(got)) != got) break;
+  close(in);
+  close(out);
+  return seconds_now() - start;
+}
+
+double time_bare_chunks(const std::string& source, const std::string& target) {
+  return time_bare_loop(source, target, copy_buffer_size);
+}
+
+double time_bare_64k(const std::string& source, const std::string& target) {
+  return time_bare_loop(source, target, 65536);
+}
+
+struct contender {
+  const char* label;
+  double (*copy)(const std::string& source, const std::string& target);
+  const char* target_name;
+  std::vector<double> times;
+};
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -98,35 +128,37 @@ int main(int argc, char** argv) {
   const size_t mebibytes = argc > 2 ? strtoul(argv[2], nullptr, 10) : 256;
   const int rounds = argc > 3 ? atoi(argv[3]) : 7;
   const std::string source = directory + "/BENCHSRC.ADV";
-  const std::string by_copy_file = directory + "/BENCHDST.ADV";
-  const std::string by_cp = directory + "/BENCHCP.ADV";
   if (!make_source(source, mebibytes << 20)) {
     perror("source");
     return 1;
   }
   warm(source);
-  time_copy_file(source, by_copy_file);  // one round each unmeasured: targets exist, cache warm
-  time_cp(source, by_cp);
 
-  std::vector<double> copy_file_times, cp_times;
-  for (int round = 0; round < rounds; ++round) {
-    // Alternate which goes first, so neither always meets the other's dirty pages.
-    if (round % 2 == 0) {
-      copy_file_times.push_back(time_copy_file(source, by_copy_file));
-      cp_times.push_back(time_cp(source, by_cp));
-    } else {
-      cp_times.push_back(time_cp(source, by_cp));
-      copy_file_times.push_back(time_copy_file(source, by_copy_file));
+  contender contenders[] = {
+      {"copy_file (65,024-byte chunks)", time_copy_file, "BENCHDST.ADV", {}},
+      {"cp --preserve=timestamps", time_cp, "BENCHCP.ADV", {}},
+      {"read/write, 65,024-byte chunks", time_bare_chunks, "BENCHRW.ADV", {}},
+      {"read/write, 65,536-byte chunks", time_bare_64k, "BENCH64K.ADV", {}},
+  };
+  constexpr int count = sizeof contenders / sizeof contenders[0];
+  for (auto& c : contenders)  // one unmeasured round: every target exists, as VELTRO.ADV may
+    c.copy(source, directory + "/" + c.target_name);
+  // Each round starts with another contender, so none always follows the same one.
+  for (int round = 0; round < rounds; ++round)
+    for (int turn = 0; turn < count; ++turn) {
+      contender& c = contenders[(round + turn) % count];
+      settle(directory);
+      c.times.push_back(c.copy(source, directory + "/" + c.target_name));
     }
-  }
-  const double ours = median(copy_file_times);
-  const double theirs = median(cp_times);
+
   printf("file of %zu MiB, %d rounds, medians:\n", mebibytes, rounds);
-  printf("  copy_file (65,024-byte chunks)  %.3f s\n", ours);
-  printf("  cp --preserve=timestamps        %.3f s\n", theirs);
-  printf("  ratio copy_file / cp            %.2f\n", ours / theirs);
+  for (const auto& c : contenders)
+    printf("  %-32s %.3f s\n", c.label, median(c.times));
+  const double ours = median(contenders[0].times);
+  printf("  ratio copy_file / cp            %.2f\n", ours / median(contenders[1].times));
+  printf("  ratio copy_file / bare chunks   %.2f\n", ours / median(contenders[2].times));
   unlink(source.c_str());
-  unlink(by_copy_file.c_str());
-  unlink(by_cp.c_str());
+  for (const auto& c : contenders)
+    unlink((directory + "/" + c.target_name).c_str());
   return 0;
 }
