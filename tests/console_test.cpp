@@ -83,8 +83,8 @@ std::ostream& operator<<(std::ostream& out, const rectangle& r) {
 
 // Off the screen or reversed: ignored by window, refused by gettext and puttext.
 const rectangle bad_rectangles[] = {
-    {0, 1, 80, 25},  {1, 0, 80, 25},  {1, 1, 81, 25}, {1, 1, 80, 26}, {-3, 4, 10, 8},
-    {10, 5, 9, 8},   {10, 5, 20, 4},  {81, 1, 81, 1}, {1, 26, 1, 26}, {40, 30, 20, 2},
+    {0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26}, {-3, 4, 10, 8},
+    {10, 5, 9, 8},  {10, 5, 20, 4}, {81, 1, 81, 1}, {1, 26, 1, 26}, {40, 30, 20, 2},
 };
 
 TEST_F(Console, WindowOffTheScreenOrReversedIsIgnored) {
@@ -119,7 +119,7 @@ TEST_F(Console, GotoxyOutsideTheWindowIsIgnored) {
     int x, y;
     bool taken;
   };
-  const move moves[] = {{0, 1, false},  {1, 0, false}, {11, 1, false}, {1, 6, false},
+  const move moves[] = {{0, 1, false},   {1, 0, false}, {11, 1, false}, {1, 6, false},
                         {-1, -1, false}, {10, 5, true}, {1, 1, true},   {4, 3, true}};
   for (const move& m : moves) {
     SCOPED_TRACE(::testing::Message() << "gotoxy(" << m.x << ", " << m.y << ")");
@@ -204,7 +204,7 @@ TEST_F(Console, ControlCodesMoveTheCursorWithoutWriting) {
     int bells;
   };
   const control_case cases[] = {
-      {"\r", 1, 3, 0},    {"\n", 4, 4, 0},   {"\b", 3, 3, 0},   {"\a", 4, 3, 1},
+      {"\r", 1, 3, 0},       {"\n", 4, 4, 0},   {"\b", 3, 3, 0},   {"\a", 4, 3, 1},
       {"\b\b\b\b", 1, 3, 0}, {"\r\b", 1, 3, 0}, {"\r\n", 1, 4, 0}, {"\n\n", 4, 5, 0},
   };
   for (const control_case& c : cases) {
@@ -229,8 +229,9 @@ TEST_F(Console, PutchCputsAndCprintfWriteInTheCurrentAttribute) {
   cputs("ab");
   textattr(0x1F);
   EXPECT_EQ(cprintf("%d-%s", 42, "xy"), 5);
-  EXPECT_TRUE(shows(5, 2, "\xDB"
-                          "ab",
+  EXPECT_TRUE(shows(5, 2,
+                    "\xDB"
+                    "ab",
                     0x4E));
   EXPECT_TRUE(shows(8, 2, "42-xy", 0x1F));
   EXPECT_EQ(wherex(), 13);
@@ -246,17 +247,16 @@ TEST_F(Console, AttributeOperationsKeepTheirBits) {
   };
   const char* names[] = {"textcolor", "textbackground", "textattr"};
   const attribute_case cases[] = {
-      {0x00, color, 15, 0x0F},         {0x7F, color, 0, 0x70},
-      {0x4F, color, 0x81, 0xC1},       {0xF3, color, 1, 0x71},  // blink comes from textcolor
-      {0x12, color, 0x7E, 0x1E},       {0x12, color, 0x100 + 5, 0x15},
-      {0x0F, background, 4, 0x4F},     {0x0F, background, 12, 0x4F},
-      {0x8F, background, 1, 0x9F},     {0x71, background, 0, 0x01},
-      {0x00, background, 0x1F, 0x70},  {0x00, attr, 0xFF, 0xFF},
-      {0xFF, attr, 0x00, 0x00},        {0x00, attr, 0x14F, 0x4F},
+      {0x00, color, 15, 0x0F},        {0x7F, color, 0, 0x70},         {0x4F, color, 0x81, 0xC1},
+      {0xF3, color, 1, 0x71},  // blink comes from textcolor
+      {0x12, color, 0x7E, 0x1E},      {0x12, color, 0x100 + 5, 0x15}, {0x0F, background, 4, 0x4F},
+      {0x0F, background, 12, 0x4F},   {0x8F, background, 1, 0x9F},    {0x71, background, 0, 0x01},
+      {0x00, background, 0x1F, 0x70}, {0x00, attr, 0xFF, 0xFF},       {0xFF, attr, 0x00, 0x00},
+      {0x00, attr, 0x14F, 0x4F},
   };
   for (const attribute_case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "start " << int(c.start) << ", " << names[c.op] << "("
-                                      << c.value << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "start " << int(c.start) << ", " << names[c.op] << "(" << c.value << ")");
     textattr(c.start);
     if (c.op == color) textcolor(c.value);
     if (c.op == background) textbackground(c.value);
