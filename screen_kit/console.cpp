@@ -52,11 +52,18 @@ void scroll_window_up() {
   blank_row(win_bottom);
 }
 
+// Rows to move down after a write past the right column: _wscroll, kept between 0 and the
+// window's height so that no value of it can take the cursor off the window.
+int rows_after_wrap() {
+  if (_wscroll < 0) return 0;
+  return _wscroll < window_height() ? _wscroll : window_height();
+}
+
 void write_glyph(uint8_t character) {
   cells[win_top + cursor_y - 2][win_left + cursor_x - 2] = {character, attribute};
   if (++cursor_x > window_width()) {
     cursor_x = 1;
-    cursor_y += _wscroll;
+    cursor_y += rows_after_wrap();
   }
 }
 
@@ -174,7 +181,8 @@ void textcolor(int foreground) {
 }
 
 void textbackground(int background) {
-  attribute = static_cast<uint8_t>((attribute & 0x8F) | ((background * 16) & 0x70));
+  // (background * 16) AND 0x70, without the multiplication that overflows for a huge value.
+  attribute = static_cast<uint8_t>((attribute & 0x8F) | ((background & 0x07) << 4));
 }
 
 void textattr(int new_attribute) {
