@@ -1,0 +1,22 @@
+# The terminal backend: glyph table, colour map, key decoder and painter in-process; the real
+# terminal through tmux with a demo program of known screen. tmux_session is the harness other
+# areas use for their programs' tmux tests (link it: target_link_libraries(x PRIVATE tmux_session)).
+add_library(tmux_session STATIC tmux_session.cpp)
+target_include_directories(tmux_session PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tmux_session PUBLIC screen_kit_terminal)
+
+add_executable(terminal_demo terminal_demo_main.cpp)
+target_link_libraries(terminal_demo PRIVATE screen_kit_terminal)
+
+add_area_test(terminal_tests
+  terminal_cp437_test.cpp
+  terminal_colour_test.cpp
+  terminal_key_decoder_test.cpp
+)
+target_link_libraries(terminal_tests PRIVATE screen_kit_terminal)
+
+add_area_test(terminal_tmux_tests terminal_tmux_test.cpp)
+target_link_libraries(terminal_tmux_tests PRIVATE tmux_session)
+target_compile_definitions(terminal_tmux_tests PRIVATE
+  TERMINAL_DEMO="$<TARGET_FILE:terminal_demo>")
+add_dependencies(terminal_tmux_tests terminal_demo)
