@@ -232,6 +232,8 @@ key_decode_result decode_ss3(const uint8_t* bytes, int length, bool more_may_fol
   int i = 2;
   while (i < length && i < key_sequence_limit && bytes[i] >= '0' && bytes[i] <= '9')
     ++i;  // older xterms put the modifier here: ESC O 2 P
+  // Too long for a key, whatever byte comes next: the answer must not wait for that byte.
+  if (i == key_sequence_limit) return skipped(i);
   if (i == length) {
     if (more_may_follow && length < key_sequence_limit) return incomplete();
     if (length == 2) return decoded(extended + alt_scan_code('o'), 2);
