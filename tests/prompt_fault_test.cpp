@@ -367,32 +367,36 @@ struct flow_case {
   const char* after;
   int attempt;
   flow_step step;
-  long installed_bytes;  // of VELTRO.ADV after the terminate; -1: not created
+  long installed_bytes;  // of VELTRO.ADV after the terminate, or absent
+  long batch_bytes;      // of MIDISEL.BAT
 };
 
-constexpr long not_created = -1;
+constexpr long absent = -1;
 constexpr long complete = long{driver_bytes};
 
 const flow_case terminated_flows[] = {
-    {"find first of the scan", dos_call::find_first, nullptr, 1, flow_step::scan, not_created},
-    {"find next of the scan", dos_call::find_next, nullptr, 1, flow_step::scan, not_created},
-    {"open of the description", dos_call::open, nullptr, 1, flow_step::scan, not_created},
-    {"read of the description", dos_call::read, nullptr, 1, flow_step::scan, not_created},
-    {"close of the description", dos_call::close, nullptr, 1, flow_step::scan, not_created},
-    {"find first of the copy", dos_call::find_first, "SAMPLE.ADV", 1, flow_step::install,
-     not_created},
-    {"open of the driver", dos_call::open, "SAMPLE.ADV", 1, flow_step::install, not_created},
-    {"get stamp of the driver", dos_call::get_file_stamp, nullptr, 1, flow_step::install,
-     not_created},
-    {"create of VELTRO.ADV", dos_call::create, "VELTRO.ADV", 1, flow_step::install, not_created},
-    {"first write of the copy", dos_call::write, "VELTRO.ADV", 1, flow_step::install, 0},
+    {"find first of the scan", dos_call::find_first, nullptr, 1, flow_step::scan, absent, absent},
+    {"find next of the scan", dos_call::find_next, nullptr, 1, flow_step::scan, absent, absent},
+    {"open of the description", dos_call::open, nullptr, 1, flow_step::scan, absent, absent},
+    {"read of the description", dos_call::read, nullptr, 1, flow_step::scan, absent, absent},
+    {"close of the description", dos_call::close, nullptr, 1, flow_step::scan, absent, absent},
+    {"find first of the copy", dos_call::find_first, "SAMPLE.ADV", 1, flow_step::install, absent,
+     absent},
+    {"open of the driver", dos_call::open, "SAMPLE.ADV", 1, flow_step::install, absent, absent},
+    {"get stamp of the driver", dos_call::get_file_stamp, nullptr, 1, flow_step::install, absent,
+     absent},
+    {"create of VELTRO.ADV", dos_call::create, "VELTRO.ADV", 1, flow_step::install, absent, absent},
+    {"first write of the copy", dos_call::write, "VELTRO.ADV", 1, flow_step::install, 0, absent},
     {"second read of the copy", dos_call::read, "VELTRO.ADV", 2, flow_step::install,
-     long{copy_chunk_bytes}},
+     long{copy_chunk_bytes}, absent},
     {"second write of the copy", dos_call::write, "VELTRO.ADV", 2, flow_step::install,
-     long{copy_chunk_bytes}},
-    {"set stamp of VELTRO.ADV", dos_call::set_file_stamp, nullptr, 1, flow_step::install, complete},
-    {"close of the driver", dos_call::close, "VELTRO.ADV", 1, flow_step::install, complete},
-    {"create of MIDISEL.BAT", dos_call::create, "MIDISEL.BAT", 1, flow_step::install, complete},
+     long{copy_chunk_bytes}, absent},
+    {"set stamp of VELTRO.ADV", dos_call::set_file_stamp, nullptr, 1, flow_step::install, complete,
+     absent},
+    {"close of the driver", dos_call::close, "VELTRO.ADV", 1, flow_step::install, complete, absent},
+    {"create of MIDISEL.BAT", dos_call::create, "MIDISEL.BAT", 1, flow_step::install, complete,
+     absent},
+    {"write of MIDISEL.BAT", dos_call::write, "MIDISEL.BAT", 1, flow_step::install, complete, 0},
 };
 
 // Compares file contents without printing them: a mismatch gives the sizes and the first byte
@@ -409,7 +413,7 @@ const flow_case terminated_flows[] = {
 long size_of(const std::filesystem::path& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
-  return error ? not_created : static_cast<long>(size);
+  return error ? absent : static_cast<long>(size);
 }
 
 // In a directory of its own below the fixture: SAMPLE.ADD describes SAMPLE.ADV.
@@ -459,7 +463,7 @@ TEST_F(PromptInTheMidiFlow, TerminateEndsTheFlowBeforeTheBatchFile) {
           _exit(100 + plan.attempts);  // not reached: the program ends inside the call
         },
         ::testing::ExitedWithCode(exit_terminated), "");
-    EXPECT_FALSE(std::filesystem::exists(drivers / "MIDISEL.BAT"));
+    EXPECT_EQ(size_of(drivers / "MIDISEL.BAT"), c.batch_bytes);
     EXPECT_EQ(size_of(drivers / "VELTRO.ADV"), c.installed_bytes);
     if (c.installed_bytes > 0) {
       EXPECT_TRUE(same_bytes(driver_content().substr(0, size_t(c.installed_bytes)),
