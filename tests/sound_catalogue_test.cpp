@@ -136,7 +136,7 @@ TEST(SoundCatalogue, DescriptionFieldEndsInZeroAfterFortyBytesAndIsZeroFilled) {
   free(descriptions);
 }
 
-TEST(SoundCatalogue, OnlyOrdinaryDotComFilesAreLooked_at) {
+TEST(SoundCatalogue, OnlyOrdinaryDotComFilesAreLookedAt) {
   scratch_directory dir;
   dir.write("GOOD.COM", driver_bytes("Good"));
   dir.write("GOOD.EXE", driver_bytes("Wrong extension"));
