@@ -1,0 +1,233 @@
+// The real midi_select on a real terminal (tmux), with the batch file failing from outside the
+// process: through a preloaded shim, through strace's fault injection, and, as root, through a
+// read-only mount. The dialog must come up over the screen, 'R' must go on, ESC must end the
+// program with its own status and leave the terminal usable with the message standing.
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "exit_status.h"
+#include "prompt_screen.h"
+#include "tmux_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tmux_test::pane_screen;
+using tmux_test::tmux_session;
+
+const char batch_name[] = "MIDISEL.BAT";
+const char batch_text[] = "VELTRO 64>NUL\r\nPART3\r\n";
+const char driver_bytes[] = "\x01\x02 a small driver \xFE\xFF";
+
+std::string read_whole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string quoted(const std::string& text) {  // for /bin/sh
+  std::string out = "'";
+  for (char c : text)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+int line_count(const std::filesystem::path& path) {
+  const std::string text = read_whole(path);
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The dialog's rectangle, cell by cell: character (code page 437) and attribute.
+::testing::AssertionResult dialog_shown(const pane_screen& pane) {
+  const prompt_test::screen expected =
+      prompt_test::dialog_over(prompt_test::screen(screen_cell_count, screen_cell{' ', 0x07}));
+  std::ostringstream out;
+  int differences = 0;
+  for (int row = 10; row <= 16; ++row)
+    for (int column = 15; column <= 66; ++column) {
+      const screen_cell want = prompt_test::cell_at(expected, column, row);
+      const tmux_test::pane_cell& got = pane.at(column, row);
+      if (got.character == want.character && got.attribute == want.attribute) continue;
+      if (++differences <= 8)
+        out << "\n  column " << column << " row " << row << ": expected "
+            << prompt_test::describe(want) << ", got '" << got.glyph << "' attr "
+            << int(got.attribute);
+    }
+  if (differences == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differences << " cells differ:" << out.str() << "\n"
+                                       << pane.dump();
+}
+
+// The title screen around the dialog: the banner on row 1, white on blue.
+::testing::AssertionResult title_screen_around(const pane_screen& pane) {
+  const std::string banner = "VELTRO/KARNEF Demo Disk";
+  const int first = 40 - int(banner.size()) / 2;
+  if (pane.row_text(1).find(banner) == std::string::npos || pane.at(first, 1).attribute != 0x1F ||
+      pane.at(14, 10).attribute != 0x1F)
+    return ::testing::AssertionFailure() << "no title screen around the dialog:\n" << pane.dump();
+  return ::testing::AssertionSuccess();
+}
+
+// After a terminate: the message alone at the top left, white on black, the cursor shown, and
+// the terminal back in its normal modes.
+void expect_terminated_terminal(tmux_session& session) {
+  const pane_screen pane = session.capture();
+  EXPECT_EQ(pane.row_text(1).rfind("Installation terminated!", 0), 0u) << pane.dump();
+  EXPECT_EQ(pane.at(1, 1).attribute, 0x0F) << pane.dump();
+  for (int row = 2; row <= 25; ++row)
+    EXPECT_EQ(pane.row_text(row).find_first_not_of(' '), std::string::npos)
+        << "row " << row << ":\n"
+        << pane.dump();
+  EXPECT_EQ(session.pane_format("#{cursor_flag}"), "1");
+  std::string modes = " " + session.terminal_modes_after() + " ";
+  std::replace(modes.begin(), modes.end(), '\n', ' ');
+  for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl ", " opost "})
+    EXPECT_NE(modes.find(mode), std::string::npos) << "mode" << mode << "not restored:" << modes;
+}
+
+bool command_works(const std::string& command) {
+  return system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A fresh directory with one driver, SAMPLE.ADV, described by SAMPLE.ADD.
+class PromptOnTheTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/prompt_terminal_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fixture = pattern;
+    std::ofstream(fixture / "SAMPLE.ADD", std::ios::binary) << "Sample synthesizer\r\n";
+    std::ofstream(fixture / "SAMPLE.ADV", std::ios::binary) << driver_bytes;
+  }
+
+  void TearDown() override {
+    if (!mounted.empty()) umount2(mounted.c_str(), MNT_DETACH);
+    if (fixture.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(fixture, ignored);
+  }
+
+  // The program with settings for itself only (not for the harness's shell). A sanitizer
+  // build must accept the shim ahead of its own runtime; its leak check cannot run under strace.
+  std::string program(const std::string& settings = "",
+                      const char* sanitizer = "verify_asan_link_order=0") const {
+    return std::string("env ASAN_OPTIONS=") + sanitizer + " " + settings + " " +
+           quoted(MIDI_SELECT_PATH);
+  }
+
+  std::string shim_settings(int failures) const {
+    return "LD_PRELOAD=" + quoted(OPEN_FAULT_SHIM_PATH) + " PROMPT_FAULT_NAME=" + batch_name +
+           " PROMPT_FAULT_TIMES=" + std::to_string(failures) +
+           " PROMPT_FAULT_LOG=" + quoted((fixture / "faults.log").string());
+  }
+
+  // Chooses the driver; the copy goes through, the batch file's create fails.
+  void choose_driver_until_the_dialog(tmux_session& session) {
+    ASSERT_TRUE(session.wait_for_text("Sample synthesizer")) << session.capture().dump();
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(
+        session.wait_for([](const pane_screen& pane) { return bool(dialog_shown(pane)); }, 10s))
+        << dialog_shown(session.capture()).message();
+    const pane_screen pane = session.capture();
+    EXPECT_TRUE(title_screen_around(pane));
+    EXPECT_EQ(read_whole(fixture / "VELTRO.ADV"), driver_bytes) << "the copy comes first";
+  }
+
+  bool wait_for_lines(const std::filesystem::path& log, int lines) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (line_count(log) < lines) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      usleep(20000);
+    }
+    return true;
+  }
+
+  std::filesystem::path fixture;
+  std::string mounted;
+};
+
+}  // namespace
+
+TEST_F(PromptOnTheTerminal, RetryGoesOnAndWritesTheBatchFile) {
+  tmux_session session(program(shim_settings(1)), fixture.string());
+  choose_driver_until_the_dialog(session);
+
+  session.send_keys({"R"});
+  ASSERT_TRUE(session.wait_for_exit(10s)) << session.capture().dump();
+  EXPECT_EQ(session.exit_status(), exit_ok);
+  EXPECT_EQ(read_whole(fixture / batch_name), batch_text);
+  EXPECT_EQ(line_count(fixture / "faults.log"), 1);
+}
+
+TEST_F(PromptOnTheTerminal, EscapeTerminatesWithoutTheBatchFile) {
+  tmux_session session(program(shim_settings(1000)), fixture.string());
+  choose_driver_until_the_dialog(session);
+
+  session.send_keys({"Escape"});
+  ASSERT_TRUE(session.wait_for_exit(10s)) << session.capture().dump();
+  EXPECT_EQ(session.exit_status(), exit_terminated);
+  EXPECT_FALSE(std::filesystem::exists(fixture / batch_name));
+  expect_terminated_terminal(session);
+}
+
+// strace fails every open of the batch file: 'R' brings the dialog back, ESC ends the program.
+TEST_F(PromptOnTheTerminal, InjectedByStraceRetryAsksAgainAndEscapeTerminates) {
+  if (!command_works("strace -o /dev/null -e inject=openat:error=EIO:when=1 -P /dev/null true"))
+    GTEST_SKIP() << "strace cannot trace or inject faults here";
+  const std::filesystem::path log = fixture / "strace.log";
+  const std::string command = "strace -f -qq -o " + quoted(log.string()) +
+                              " -e trace=open,openat,creat -e inject=open,openat,creat:error=EIO"
+                              " -P " +
+                              batch_name + " " + program("", "detect_leaks=0");
+  tmux_session session(command, fixture.string());
+  choose_driver_until_the_dialog(session);
+
+  session.send_keys({"R"});
+  ASSERT_TRUE(wait_for_lines(log, 2)) << read_whole(log);
+  ASSERT_TRUE(session.wait_for([](const pane_screen& pane) { return bool(dialog_shown(pane)); }))
+      << session.capture().dump();
+  session.send_keys({"Escape"});
+  ASSERT_TRUE(session.wait_for_exit(10s)) << session.capture().dump();
+  EXPECT_EQ(session.exit_status(), exit_terminated);
+  EXPECT_FALSE(std::filesystem::exists(fixture / batch_name));
+  expect_terminated_terminal(session);
+}
+
+// As root: the old batch file bind-mounted read-only onto itself, in a mount namespace of this
+// test's own so nothing outlives it. EROFS brings up the dialog, as a write-protected disk
+// does; once the mount is writable again, 'R' writes the batch file.
+TEST_F(PromptOnTheTerminal, ReadOnlyMountIsRemediedWhileTheDialogWaits) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for the mount";
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "no mount namespace: " << strerror(errno);
+  const std::string batch = (fixture / batch_name).string();
+  std::ofstream(batch, std::ios::binary) << "OLD\r\n";
+  ASSERT_EQ(mount(batch.c_str(), batch.c_str(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);
+  mounted = batch;
+  ASSERT_EQ(mount(nullptr, batch.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+      << strerror(errno);
+
+  tmux_session session(program(), fixture.string());
+  choose_driver_until_the_dialog(session);
+  EXPECT_EQ(read_whole(batch), "OLD\r\n");
+
+  ASSERT_EQ(mount(nullptr, batch.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0)
+      << strerror(errno);
+  session.send_keys({"R"});
+  ASSERT_TRUE(session.wait_for_exit(10s)) << session.capture().dump();
+  EXPECT_EQ(session.exit_status(), exit_ok);
+  EXPECT_EQ(read_whole(batch), batch_text);
+}
