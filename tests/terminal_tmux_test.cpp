@@ -1,18 +1,300 @@
-// The terminal backend on a real terminal: the demo program driven in tmux.
+// The terminal backend on a real terminal: the demo program (tests/terminal_demo_main.cpp)
+// driven in tmux, checked from the captured screen, its exit status and the terminal's modes.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tmux_session.h"
 
+using tmux_test::pane_screen;
+using tmux_test::tmux_session;
+
 namespace {
 
-TEST(TerminalTmux, DemoShowsItsScreen) {
-  if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-  tmux_test::tmux_session session(TERMINAL_DEMO, "/tmp");
-  ASSERT_TRUE(session.wait_for_text("keys read: 0"));
-  session.send_keys({"q"});
-  ASSERT_TRUE(session.wait_for_exit());
-  EXPECT_EQ(session.exit_status(), 0);
+// Where the demo draws: the glyph grid (code = 16 * row + column, light grey on black) and
+// the attribute grid ('x' in attribute 16 * row + column).
+constexpr int grid_left = 3, grid_top = 3, colours_left = 23, colours_top = 3;
+const std::string demo = TERMINAL_DEMO;
+
+class TerminalTmux : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    char name[] = "/tmp/terminal_tmux.XXXXXX";
+    ASSERT_TRUE(mkdtemp(name));
+    directory_ = name;
+  }
+  void TearDown() override {
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+  }
+
+  // Starts the demo; settings are NAME=VALUE pairs for its environment.
+  std::unique_ptr<tmux_session> start(const std::string& settings = "") {
+    auto session = std::make_unique<tmux_session>("ulimit -c 0; " + settings + " " + TERMINAL_DEMO,
+                                                  directory_);
+    EXPECT_TRUE(session->wait_for_text("keys read: 0")) << session->capture().text();
+    return session;
+  }
+
+  // Sends one key and waits until the demo has logged it; returns the key code it read.
+  static int key_read_after(tmux_session& session, const std::function<void()>& send) {
+    const std::string before = count_text(session.capture());
+    send();
+    int key = -1;
+    session.wait_for([&](const pane_screen& screen) {
+      const std::string now = count_text(screen);
+      if (now == before) return false;
+      key = atoi(now.substr(now.find("last key: ") + 10).c_str());
+      return true;
+    });
+    return key;
+  }
+
+  static std::string count_text(const pane_screen& screen) { return screen.row_text(21); }
+
+  // The modes a shell's terminal has: line editing, echo, signals and output translation on.
+  static bool modes_are_sane(const std::string& modes) {
+    std::istringstream words(modes);
+    std::set<std::string> settings;
+    for (std::string word; words >> word;)
+      settings.insert(word);
+    for (const char* mode : {"icanon", "echo", "isig", "opost", "onlcr", "icrnl", "ixon"})
+      if (!settings.count(mode)) return false;
+    return true;
+  }
+
+  std::string directory_;
+};
+
+TEST_F(TerminalTmux, AllGlyphsAndAttributesShowAsTheyAre) {
+  auto session = start();
+  const pane_screen screen = session->capture();
+  for (int code = 0; code < 256; ++code) {
+    const tmux_test::pane_cell& glyph = screen.at(grid_left + code % 16, grid_top + code / 16);
+    EXPECT_EQ(glyph.character, code == 0 ? ' ' : code) << "glyph of code " << code;
+    EXPECT_EQ(glyph.attribute, 0x07) << "glyph of code " << code;
+    const tmux_test::pane_cell& colour =
+        screen.at(colours_left + code % 16, colours_top + code / 16);
+    EXPECT_EQ(colour.glyph, "x");
+    EXPECT_EQ(colour.attribute, code) << "attribute " << code;
+    EXPECT_FALSE(colour.default_foreground || colour.default_background) << code;
+  }
+  EXPECT_EQ(screen.at(grid_left - 1, grid_top - 1).glyph, "┌");
+  EXPECT_EQ(screen.at(colours_left + 16, colours_top + 16).glyph, "╝");
+  EXPECT_EQ(screen.at(1, 1).attribute, 0x1F);
+  EXPECT_EQ(session->pane_format("#{alternate_on}"), "0");
+}
+
+TEST_F(TerminalTmux, KeysArriveAsDosCodes) {
+  auto session = start();
+  const struct {
+    const char* key;
+    int code;
+  } keys[] = {{"Up", 328},  {"Down", 336},  {"Left", 331},  {"Right", 333}, {"Home", 327},
+              {"End", 335}, {"PPage", 329}, {"NPage", 337}, {"IC", 338},    {"DC", 339},
+              {"F1", 315},  {"F2", 316},    {"F5", 319},    {"F10", 324},   {"F11", 389},
+              {"F12", 390}, {"Enter", 13},  {"C-c", 3},     {"BSpace", 8},  {"Tab", 9},
+              {"b", 'b'},   {"C-Up", 397},  {"M-x", 301}};
+  for (const auto& key : keys)
+    EXPECT_EQ(key_read_after(*session, [&] { session->send_keys({key.key}); }), key.code)
+        << key.key;
+  EXPECT_FALSE(session->exited()) << "Ctrl-C is a key, not a signal";
+}
+
+TEST_F(TerminalTmux, OtherTerminalsSequencesArriveAsTheSameKeys) {
+  auto session = start();
+  const struct {
+    const char* bytes;
+    int code;
+  } sequences[] = {{"\x1b[[A", 315},  // the Linux console's F1
+                   {"\x1bOA", 328},   // Up in application mode
+                   {"\x1b[1~", 327},  // Home as tmux and the Linux console send it
+                   {"\x1b[11~", 315}};
+  for (const auto& sequence : sequences)
+    EXPECT_EQ(key_read_after(*session, [&] { session->send_bytes(sequence.bytes); }),
+              sequence.code);
+  // A report that is no key is dropped whole: the next key follows, no ESC before it.
+  EXPECT_EQ(key_read_after(*session, [&] { session->send_bytes("\x1b[99~z"); }), 'z');
+  EXPECT_EQ(session->capture().row_text(21).find("keys read: 5"), 0u);
+}
+
+TEST_F(TerminalTmux, ALoneEscapeIsTheEscapeKey) {
+  auto session = start();
+  EXPECT_EQ(key_read_after(*session, [&] { session->send_bytes("\x1b"); }), 27);
+  // The key after it stays a key of its own.
+  EXPECT_EQ(key_read_after(*session, [&] { session->send_keys({"b"}); }), 'b');
+  EXPECT_EQ(key_read_after(*session, [&] { session->send_keys({"Escape"}); }), 27);
+}
+
+TEST_F(TerminalTmux, ScreenTextStaysAfterANormalEnd) {
+  auto session = start();
+  session->send_keys({"q"});
+  ASSERT_TRUE(session->wait_for_exit());
+  EXPECT_EQ(session->exit_status(), 0);
+  const pane_screen screen = session->capture();
+  EXPECT_TRUE(screen.contains("terminal demo")) << screen.text();
+  EXPECT_EQ(screen.at(grid_left + 1, grid_top).glyph, "☺");
+  EXPECT_EQ(session->pane_format("#{cursor_flag}"), "1");
+  EXPECT_EQ(session->pane_format("#{cursor_y} #{cursor_x}"), "21 0")
+      << "the shell's line is the one below the last line written";
+  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after())) << session->terminal_modes_after();
+}
+
+TEST_F(TerminalTmux, AClearedScreenEndsAsACleanTerminal) {
+  auto session = start();
+  session->send_keys({"0", "Q"});  // the cursor hidden, then the screen cleared
+  ASSERT_TRUE(session->wait_for_exit());
+  const pane_screen screen = session->capture();
+  for (const tmux_test::pane_cell& cell : screen.cells) {
+    ASSERT_EQ(cell.glyph, " ");
+    ASSERT_TRUE(cell.default_background) << "a colour left behind";
+  }
+  EXPECT_EQ(session->pane_format("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 0 0");
+  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+}
+
+TEST_F(TerminalTmux, ExitFromInsideTheFlowGivesTheTerminalBack) {
+  auto session = start();
+  session->send_keys({"0", "x"});
+  ASSERT_TRUE(session->wait_for_exit());
+  EXPECT_EQ(session->exit_status(), 7);
+  EXPECT_TRUE(session->capture().contains("terminal demo"));
+  EXPECT_EQ(session->pane_format("#{cursor_flag}"), "1");
+  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+}
+
+TEST_F(TerminalTmux, EndingSignalsGiveTheTerminalBack) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    auto session = start();
+    session->send_keys({"0"});  // hide the cursor, so showing it again is seen
+    session->wait_for_text("keys read: 1");
+    session->signal_program(signal_number);
+    ASSERT_TRUE(session->wait_for_exit());
+    EXPECT_EQ(session->exit_status(), 128 + signal_number);
+    EXPECT_TRUE(session->capture().contains("terminal demo"));
+    EXPECT_EQ(session->pane_format("#{cursor_flag} #{alternate_on}"), "1 0");
+    EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+  }
+}
+
+TEST_F(TerminalTmux, AbortGivesTheTerminalBack) {
+  auto session = start();
+  session->send_keys({"a"});
+  ASSERT_TRUE(session->wait_for_exit());
+  EXPECT_EQ(session->exit_status(), 128 + SIGABRT);
+  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+}
+
+TEST_F(TerminalTmux, CursorTypesShowAtTheConsoleCursor) {
+  auto session = start();
+  session->send_keys({"0"});
+  ASSERT_TRUE(session->wait_for_text("keys read: 1"));
+  EXPECT_EQ(session->pane_format("#{cursor_flag}"), "0");
+  session->send_keys({"2"});
+  ASSERT_TRUE(session->wait_for_text("keys read: 2"));
+  // The demo leaves the console cursor after its "keys read" line: "...last key: 50   ".
+  const std::string line = "keys read: 2, last key: 50   ";
+  EXPECT_EQ(session->pane_format("#{cursor_flag} #{cursor_y} #{cursor_x}"),
+            "1 20 " + std::to_string(line.size()));
+}
+
+TEST_F(TerminalTmux, ASmallTerminalWaitsUntilItIsLargeEnough) {
+  auto session = std::make_unique<tmux_session>(demo, directory_, 70, 20);
+  ASSERT_TRUE(session->wait_for_text("needs a terminal of at least 80x25"))
+      << session->capture().text();
+  session->send_keys({"b"});  // not seen by the user, so not taken
+  session->resize(80, 25);
+  ASSERT_TRUE(session->wait_for_text("keys read: 0")) << session->capture().text();
+  EXPECT_EQ(session->capture().at(grid_left + 1, grid_top).glyph, "☺");
+}
+
+TEST_F(TerminalTmux, AResizeRedrawsTheWholeScreen) {
+  auto session = start();
+  session->resize(100, 30);
+  session->send_keys({"b"});
+  ASSERT_TRUE(session->wait_for_text("keys read: 1"));
+  session->resize(80, 25);
+  session->send_keys({"c"});
+  ASSERT_TRUE(session->wait_for_text("keys read: 2"));
+  const pane_screen screen = session->capture();
+  for (int code = 1; code < 256; ++code)
+    EXPECT_EQ(screen.at(grid_left + code % 16, grid_top + code / 16).character, code);
+}
+
+// tmux's capture does not mark the line-drawing set: its cells come back as the VT100 letters
+// that select the lines ('l' top-left corner, 'q' horizontal, 'x' vertical). ASCII stand-ins
+// would be '+', '-' and '|'.
+TEST_F(TerminalTmux, WithoutUtf8FramesUseTheLineDrawingSet) {
+  auto session = start("LC_ALL=C");
+  const pane_screen screen = session->capture();
+  EXPECT_EQ(screen.at(grid_left - 1, grid_top - 1).glyph, "l") << screen.text();
+  EXPECT_EQ(screen.at(grid_left, grid_top - 1).glyph, "q");
+  EXPECT_EQ(screen.at(grid_left + 16, grid_top + 2).glyph, "x");
+  EXPECT_EQ(screen.at(colours_left + 16, colours_top + 16).glyph, "j") << "double lines as single";
+  for (int code = 0; code < 256; ++code) {
+    const std::string& glyph = screen.at(grid_left + code % 16, grid_top + code / 16).glyph;
+    ASSERT_EQ(glyph.size(), 1u) << "code " << code;
+    EXPECT_TRUE(glyph[0] >= 0x20 && glyph[0] < 0x7F) << "code " << code;
+    if (code >= 0x20 && code < 0x7F) {
+      EXPECT_EQ(glyph[0], code);
+    }
+  }
+  EXPECT_EQ(screen.at(grid_left + 1, grid_top).glyph, "o") << "the face as ASCII";
+  EXPECT_EQ(screen.at(grid_left + 0x82 % 16, grid_top + 0x82 / 16).glyph, "e");
+}
+
+TEST_F(TerminalTmux, WithoutColoursLighterBackgroundsAreReversed) {
+  auto session = start("TERM=xterm-mono");
+  const pane_screen screen = session->capture();
+  const auto colour_cell = [&](int attribute) -> const tmux_test::pane_cell& {
+    return screen.at(colours_left + attribute % 16, colours_top + attribute / 16);
+  };
+  EXPECT_TRUE(colour_cell(0x70).reverse) << "black on light grey, the list";
+  EXPECT_FALSE(colour_cell(0x0F).reverse) << "white on black, the bar";
+  EXPECT_TRUE(colour_cell(0x0F).bold);
+  EXPECT_FALSE(colour_cell(0x4F).reverse) << "white on red, the indicator";
+  EXPECT_TRUE(colour_cell(0x4F).bold);
+}
+
+// Standard input or output not a terminal: one line on stderr, status 2, the directory
+// untouched. No tmux needed.
+TEST(TerminalNoTerminal, RefusesWithStatusTwo) {
+  char name[] = "/tmp/terminal_none.XXXXXX";
+  ASSERT_TRUE(mkdtemp(name));
+  const std::string directory = name;
+  const std::string command = "cd " + directory + " && " + TERMINAL_DEMO +
+                              " < /dev/null > out.txt 2> ../" +
+                              std::filesystem::path(directory).filename().string() + ".err";
+  const int status = system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string error_file = directory + ".err";
+  std::string message;
+  if (FILE* in = fopen(error_file.c_str(), "r")) {
+    char line[512];
+    while (fgets(line, sizeof line, in))
+      message += line;
+    fclose(in);
+  }
+  EXPECT_NE(message.find("needs a terminal"), std::string::npos) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"out.txt"}) << "only the shell's redirection";
+  EXPECT_EQ(std::filesystem::file_size(directory + "/out.txt"), 0u);
+  std::filesystem::remove_all(directory);
+  std::filesystem::remove(error_file);
 }
 
 }  // namespace

@@ -337,13 +337,15 @@ tmux_session::tmux_session(const std::string& command, const std::string& workin
       "new-session",    "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c",
       working_directory};
   bool locale_given = false;
+  std::string terminal_type;  // tmux sets TERM in the pane itself: the command sets it after
   for (const std::string& setting : environment) {
+    if (setting.rfind("TERM=", 0) == 0) terminal_type = "export " + quoted(setting) + "; ";
     arguments.insert(arguments.end(), {"-e", setting});
     locale_given =
         locale_given || setting.rfind("LC_ALL=", 0) == 0 || setting.rfind("LANG=", 0) == 0;
   }
   if (!locale_given) arguments.insert(arguments.end(), {"-e", "LC_ALL=C.UTF-8"});
-  arguments.push_back(wrapped);
+  arguments.push_back(terminal_type + wrapped);
   tmux(arguments);
   pane_pid_ = atoi(pane_format("#{pane_pid}").c_str());
 }

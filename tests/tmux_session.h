@@ -13,6 +13,10 @@
 //   EXPECT_EQ(screen.at(19, 20).attribute, 0x4F);
 //
 // Tests skip when tmux is missing:  if (!tmux_test::tmux_available()) GTEST_SKIP() << "...";
+//
+// Cells drawn in the terminal's line-drawing set (only without a UTF-8 locale) come back as
+// the VT100 letters that select them ('l' a top-left corner, 'q' a horizontal line): tmux's
+// capture does not mark that set.
 
 #include <stdint.h>
 
@@ -51,7 +55,8 @@ struct pane_screen {
 class tmux_session {
  public:
   // Starts command (a shell command line, run by /bin/sh) in working_directory, in a terminal
-  // of columns x rows. environment adds NAME=VALUE settings (LC_ALL=C.UTF-8 is set unless given).
+  // of columns x rows. environment adds NAME=VALUE settings (LC_ALL=C.UTF-8 unless a locale is
+  // given; TERM is tmux-256color unless given).
   tmux_session(const std::string& command, const std::string& working_directory, int columns = 80,
                int rows = 25, const std::vector<std::string>& environment = {});
   ~tmux_session();  // kills the session's tmux server and removes its files
