@@ -82,16 +82,16 @@ int line_count(const std::filesystem::path& path) {
 
 // After a terminate: the message alone at the top left, white on black, the cursor shown, and
 // the terminal back in its normal modes.
-void expect_terminated_terminal(tmux_session& session) {
-  const pane_screen pane = session.capture();
+void expect_terminated_terminal(tmux_session& terminal) {
+  const pane_screen pane = terminal.capture();
   EXPECT_EQ(pane.row_text(1).rfind("Installation terminated!", 0), 0u) << pane.dump();
   EXPECT_EQ(pane.at(1, 1).attribute, 0x0F) << pane.dump();
   for (int row = 2; row <= 25; ++row)
     EXPECT_EQ(pane.row_text(row).find_first_not_of(' '), std::string::npos)
         << "row " << row << ":\n"
         << pane.dump();
-  EXPECT_EQ(session.pane_format("#{cursor_flag}"), "1");
-  std::string modes = " " + session.terminal_modes_after() + " ";
+  EXPECT_EQ(terminal.pane_format("#{cursor_flag}"), "1");
+  std::string modes = " " + terminal.terminal_modes_after() + " ";
   std::replace(modes.begin(), modes.end(), '\n', ' ');
   for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl ", " opost "})
     EXPECT_NE(modes.find(mode), std::string::npos) << "mode" << mode << "not restored:" << modes;
@@ -135,13 +135,13 @@ class PromptOnTheTerminal : public ::testing::Test {
   }
 
   // Chooses the driver; the copy goes through, the batch file's create fails.
-  void choose_driver_until_the_dialog(tmux_session& session) {
-    ASSERT_TRUE(session.wait_for_text("Sample synthesizer")) << session.capture().dump();
-    session.send_keys({"Enter"});
+  void choose_driver_until_the_dialog(tmux_session& terminal) {
+    ASSERT_TRUE(terminal.wait_for_text("Sample synthesizer")) << terminal.capture().dump();
+    terminal.send_keys({"Enter"});
     ASSERT_TRUE(
-        session.wait_for([](const pane_screen& pane) { return bool(dialog_shown(pane)); }, 10s))
-        << dialog_shown(session.capture()).message();
-    const pane_screen pane = session.capture();
+        terminal.wait_for([](const pane_screen& pane) { return bool(dialog_shown(pane)); }, 10s))
+        << dialog_shown(terminal.capture()).message();
+    const pane_screen pane = terminal.capture();
     EXPECT_TRUE(title_screen_around(pane));
     EXPECT_EQ(read_whole(fixture / "VELTRO.ADV"), driver_bytes) << "the copy comes first";
   }
@@ -162,25 +162,25 @@ class PromptOnTheTerminal : public ::testing::Test {
 }  // namespace
 
 TEST_F(PromptOnTheTerminal, RetryGoesOnAndWritesTheBatchFile) {
-  tmux_session session(program(shim_settings(1)), fixture.string());
-  choose_driver_until_the_dialog(session);
+  tmux_session terminal(program(shim_settings(1)), fixture.string());
+  choose_driver_until_the_dialog(terminal);
 
-  session.send_keys({"R"});
-  ASSERT_TRUE(session.wait_for_exit(10s)) << session.capture().dump();
-  EXPECT_EQ(session.exit_status(), exit_ok);
+  terminal.send_keys({"R"});
+  ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
+  EXPECT_EQ(terminal.exit_status(), exit_ok);
   EXPECT_EQ(read_whole(fixture / batch_name), batch_text);
   EXPECT_EQ(line_count(fixture / "faults.log"), 1);
 }
 
 TEST_F(PromptOnTheTerminal, EscapeTerminatesWithoutTheBatchFile) {
-  tmux_session session(program(shim_settings(1000)), fixture.string());
-  choose_driver_until_the_dialog(session);
+  tmux_session terminal(program(shim_settings(1000)), fixture.string());
+  choose_driver_until_the_dialog(terminal);
 
-  session.send_keys({"Escape"});
-  ASSERT_TRUE(session.wait_for_exit(10s)) << session.capture().dump();
-  EXPECT_EQ(session.exit_status(), exit_terminated);
+  terminal.send_keys({"Escape"});
+  ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
+  EXPECT_EQ(terminal.exit_status(), exit_terminated);
   EXPECT_FALSE(std::filesystem::exists(fixture / batch_name));
-  expect_terminated_terminal(session);
+  expect_terminated_terminal(terminal);
 }
 
 // strace fails every open of the batch file: 'R' brings the dialog back, ESC ends the program.
@@ -192,18 +192,18 @@ TEST_F(PromptOnTheTerminal, InjectedByStraceRetryAsksAgainAndEscapeTerminates) {
                               " -e trace=open,openat,creat -e inject=open,openat,creat:error=EIO"
                               " -P " +
                               batch_name + " " + program("", "detect_leaks=0");
-  tmux_session session(command, fixture.string());
-  choose_driver_until_the_dialog(session);
+  tmux_session terminal(command, fixture.string());
+  choose_driver_until_the_dialog(terminal);
 
-  session.send_keys({"R"});
+  terminal.send_keys({"R"});
   ASSERT_TRUE(wait_for_lines(log, 2)) << read_whole(log);
-  ASSERT_TRUE(session.wait_for([](const pane_screen& pane) { return bool(dialog_shown(pane)); }))
-      << session.capture().dump();
-  session.send_keys({"Escape"});
-  ASSERT_TRUE(session.wait_for_exit(10s)) << session.capture().dump();
-  EXPECT_EQ(session.exit_status(), exit_terminated);
+  ASSERT_TRUE(terminal.wait_for([](const pane_screen& pane) { return bool(dialog_shown(pane)); }))
+      << terminal.capture().dump();
+  terminal.send_keys({"Escape"});
+  ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
+  EXPECT_EQ(terminal.exit_status(), exit_terminated);
   EXPECT_FALSE(std::filesystem::exists(fixture / batch_name));
-  expect_terminated_terminal(session);
+  expect_terminated_terminal(terminal);
 }
 
 // As root: the old batch file bind-mounted read-only onto itself, in a mount namespace of this
@@ -220,14 +220,14 @@ TEST_F(PromptOnTheTerminal, ReadOnlyMountIsRemediedWhileTheDialogWaits) {
   ASSERT_EQ(mount(nullptr, batch.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
       << strerror(errno);
 
-  tmux_session session(program(), fixture.string());
-  choose_driver_until_the_dialog(session);
+  tmux_session terminal(program(), fixture.string());
+  choose_driver_until_the_dialog(terminal);
   EXPECT_EQ(read_whole(batch), "OLD\r\n");
 
   ASSERT_EQ(mount(nullptr, batch.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0)
       << strerror(errno);
-  session.send_keys({"R"});
-  ASSERT_TRUE(session.wait_for_exit(10s)) << session.capture().dump();
-  EXPECT_EQ(session.exit_status(), exit_ok);
+  terminal.send_keys({"R"});
+  ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
+  EXPECT_EQ(terminal.exit_status(), exit_ok);
   EXPECT_EQ(read_whole(batch), batch_text);
 }
