@@ -17,9 +17,11 @@ usage() {
 build_programs() {
   "$root/scripts/install-deps.sh" test
   if [ -n "${BUILD_DIR:-}" ]; then
-    bin_dir="$BUILD_DIR/bin"
-    [ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S "$root" -B "$BUILD_DIR" >/dev/null
-    cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@" >/dev/null
+    local build_dir
+    build_dir=$(realpath -m "$BUILD_DIR")
+    bin_dir="$build_dir/bin"
+    [ -f "$build_dir/CMakeCache.txt" ] || cmake -S "$root" -B "$build_dir" >/dev/null
+    cmake --build "$build_dir" -j "$(nproc)" --target "$@" >/dev/null
   else
     bin_dir="$root/build/bin"
     (cd "$root" && { [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null; } &&
