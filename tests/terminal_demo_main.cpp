@@ -17,7 +17,7 @@ constexpr int log_left = 44, log_top = 3, log_right = 78, log_bottom = 18;
 
 void draw_frame(int left, int top, int right, int bottom, const char* corners_and_lines) {
   // corners_and_lines: top-left, top-right, bottom-left, bottom-right, horizontal, vertical
-  screen_cell line[screen_columns];
+  screen_cell line[screen_columns] = {};
   const uint8_t attribute = 0x1F;
   const auto* c = reinterpret_cast<const uint8_t*>(corners_and_lines);
   for (int x = left; x <= right; ++x)
