@@ -10,6 +10,7 @@
 
 #include "console.h"
 #include "cp437_unicode.h"
+#include "region_scroll.h"
 
 namespace {
 
@@ -253,6 +254,47 @@ void paint_row(screen_painter* p, const int32_t* looks, int row) {
   }
 }
 
+void output_region(screen_painter* p, int top, int bottom) {
+  const terminal_profile& profile = *p->profile;
+  if (profile.ansi_moves && top == 0 && bottom == p->rows - 1) {
+    output_text(p->out, "\x1b[r");
+    return;
+  }
+  char text[terminal_cap_size];
+  if (terminal_caps_format(text, sizeof text, profile.caps.scrolling_region, top, bottom))
+    output_text(p->out, text);
+}
+
+// Lets the terminal move a band of rows by one where that saves sending them, and moves the
+// copy of what it shows to match. The row the scroll blanks becomes unknown.
+void scroll_band(screen_painter* p, const int32_t* looks) {
+  const terminal_caps& caps = p->profile->caps;
+  if (!caps.scrolling_region[0] || !caps.line_feed_scroll[0] || !caps.reverse_scroll[0]) return;
+  const region_scroll scroll =
+      find_region_scroll(looks, p->shown, visible_rows(p), visible_columns(p), screen_columns);
+  if (scroll.direction == 0) return;
+  output_region(p, scroll.top, scroll.bottom);
+  p->cursor_row = p->cursor_column = -1;  // setting the region may move the cursor anywhere
+  int32_t* shown = p->shown;
+  const size_t row_bytes = sizeof(int32_t) * screen_columns;
+  if (scroll.direction > 0) {
+    move_cursor(p, scroll.bottom, 0);
+    output_text(p->out, caps.line_feed_scroll);
+    memmove(shown + scroll.top * screen_columns, shown + (scroll.top + 1) * screen_columns,
+            row_bytes * static_cast<size_t>(scroll.bottom - scroll.top));
+  } else {
+    move_cursor(p, scroll.top, 0);
+    output_text(p->out, caps.reverse_scroll);
+    memmove(shown + (scroll.top + 1) * screen_columns, shown + scroll.top * screen_columns,
+            row_bytes * static_cast<size_t>(scroll.bottom - scroll.top));
+  }
+  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
+  for (int c = 0; c < screen_columns; ++c)
+    shown[blanked * screen_columns + c] = unknown_look;
+  output_region(p, 0, p->rows - 1);
+  p->cursor_row = p->cursor_column = -1;
+}
+
 void start_from_clear(screen_painter* p) {
   output_text(p->out, p->profile->caps.exit_attributes);
   output_text(p->out, p->profile->caps.clear_all);
@@ -316,7 +358,10 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
   for (int i = 0; i < screen_cell_count; ++i)
     looks[i] = look_of(cells[i]);
   if (cursor_type == no_cursor && p->cursor_shape != no_cursor) output_cursor_shape(p, no_cursor);
-  if (p->clear_first) start_from_clear(p);
+  if (p->clear_first)
+    start_from_clear(p);
+  else
+    scroll_band(p, looks);
   for (int row = 0; row < visible_rows(p); ++row)
     paint_row(p, looks, row);
   if (cursor_type == no_cursor) return;

@@ -63,6 +63,9 @@ bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) 
   copy_string(caps->erase_characters, terminal_cap_size, "ech");
   copy_string(caps->margins_off, terminal_cap_size, "rmam");
   copy_string(caps->margins_on, terminal_cap_size, "smam");
+  copy_string(caps->scrolling_region, terminal_cap_size, "csr");
+  copy_string(caps->line_feed_scroll, terminal_cap_size, "ind");
+  copy_string(caps->reverse_scroll, terminal_cap_size, "ri");
   copy_string(caps->ring_bell, terminal_cap_size, "bel");
   const int colours = tigetnum("colors");
   caps->colours = colours > 0 ? colours : 0;

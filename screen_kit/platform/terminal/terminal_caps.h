@@ -25,11 +25,14 @@ struct terminal_caps {
   char erase_characters[terminal_cap_size];             // ech, parameter the count
   char margins_off[terminal_cap_size];                  // rmam
   char margins_on[terminal_cap_size];                   // smam
-  char ring_bell[terminal_cap_size];                    // bel
-  int colours;                                          // colors, 0 when absent
-  bool background_erase;  // bce: erasing fills with the current background
-  bool auto_margins;      // am
-  bool newline_glitch;    // xenl: the last column does not wrap at once
+  char scrolling_region[terminal_cap_size];             // csr, parameters top and bottom row from 0
+  char line_feed_scroll[terminal_cap_size];  // ind: at the region's bottom, scrolls it up
+  char reverse_scroll[terminal_cap_size];    // ri: at the region's top, scrolls it down
+  char ring_bell[terminal_cap_size];         // bel
+  int colours;                               // colors, 0 when absent
+  bool background_erase;                     // bce: erasing fills with the current background
+  bool auto_margins;                         // am
+  bool newline_glitch;                       // xenl: the last column does not wrap at once
 };
 
 // Reads the entry of terminal_type (null: $TERM). Returns false, caps cleared, when there is

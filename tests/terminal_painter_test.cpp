@@ -1,0 +1,491 @@
+// The screen painter against a small model terminal: whatever the console's cells go through,
+// the bytes the painter sends make the terminal show exactly those cells, glyph and colours,
+// for terminals of several kinds; and after the first paint only changes are sent.
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "cp437_unicode.h"
+#include "output_buffer.h"
+#include "screen_painter.h"
+#include "terminal_caps.h"
+#include "terminal_profile.h"
+#include "terminal_style.h"
+
+namespace {
+
+// --- a model terminal that understands what the painter may send --------------------------
+
+struct model_cell {
+  uint32_t glyph = ' ';
+  bool line_drawing = false;  // glyph is the byte sent in the line-drawing set
+  int foreground = -1, background = -1;
+  bool bold = false, blink = false, reverse = false;
+};
+
+class model_terminal {
+ public:
+  model_terminal(int rows, int columns, bool background_erase)
+      : rows_(rows),
+        columns_(columns),
+        erase_fills_(background_erase),
+        cells_(static_cast<size_t>(rows * columns)) {
+    bottom_ = rows - 1;
+  }
+
+  const model_cell& at(int row, int column) const { return cells_[row * columns_ + column]; }
+  int cursor_row() const { return row_; }
+  int cursor_column() const { return column_; }
+  bool cursor_shown() const { return cursor_shown_; }
+
+  // Returns an empty string, or what in the bytes no terminal would take as intended.
+  std::string feed(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+      const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1B) {
+        const std::string problem = escape(bytes, &i);
+        if (!problem.empty()) return problem;
+        continue;
+      }
+      ++i;
+      if (byte == '\r') {
+        column_ = 0;
+        wrap_pending_ = false;
+      } else if (byte == '\n') {
+        line_feed();
+      } else if (byte == '\b') {
+        if (column_ > 0) --column_;
+        wrap_pending_ = false;
+      } else if (byte == 0x0E) {
+        shifted_ = true;
+      } else if (byte == 0x0F) {
+        shifted_ = false;
+      } else if (byte < 0x20 || byte == 0x7F) {
+        return "control byte " + std::to_string(byte) + " as screen content";
+      } else {
+        uint32_t point = byte;
+        if (byte >= 0x80) {
+          const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+          point = byte & (0x3F >> extra);
+          for (int k = 0; k < extra && i < bytes.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
+          if (point < 0xA0) return "C1 control character as screen content";
+        }
+        put(point);
+      }
+    }
+    return "";
+  }
+
+ private:
+  model_cell blank() const {
+    model_cell cell;
+    if (erase_fills_) cell.background = pen_.background;
+    return cell;
+  }
+
+  void scroll_up(int top, int bottom) {
+    for (int r = top; r < bottom; ++r)
+      for (int c = 0; c < columns_; ++c)
+        cells_[r * columns_ + c] = cells_[(r + 1) * columns_ + c];
+    for (int c = 0; c < columns_; ++c)
+      cells_[bottom * columns_ + c] = blank();
+  }
+
+  void scroll_down(int top, int bottom) {
+    for (int r = bottom; r > top; --r)
+      for (int c = 0; c < columns_; ++c)
+        cells_[r * columns_ + c] = cells_[(r - 1) * columns_ + c];
+    for (int c = 0; c < columns_; ++c)
+      cells_[top * columns_ + c] = blank();
+  }
+
+  void line_feed() {
+    wrap_pending_ = false;
+    if (row_ == bottom_)
+      scroll_up(top_, bottom_);
+    else if (row_ < rows_ - 1)
+      ++row_;
+  }
+
+  void put(uint32_t point) {
+    if (wrap_pending_ && auto_margins_) {
+      column_ = 0;
+      line_feed();
+    }
+    model_cell cell = pen_;
+    cell.glyph = point;
+    cell.line_drawing = shifted_ || g0_line_drawing_;
+    cells_[row_ * columns_ + column_] = cell;
+    if (column_ == columns_ - 1)
+      wrap_pending_ = auto_margins_;
+    else
+      ++column_;
+  }
+
+  void sgr(const std::vector<int>& parameters) {
+    if (parameters.empty()) pen_ = model_cell{};
+    for (size_t k = 0; k < parameters.size(); ++k) {
+      const int p = parameters[k];
+      if (p == 0) pen_ = model_cell{};
+      if (p == 1) pen_.bold = true;
+      if (p == 5) pen_.blink = true;
+      if (p == 7) pen_.reverse = true;
+      if (p >= 30 && p <= 37) pen_.foreground = p - 30;
+      if (p >= 90 && p <= 97) pen_.foreground = p - 90 + 8;
+      if (p >= 40 && p <= 47) pen_.background = p - 40;
+      if ((p == 38 || p == 48) && k + 2 < parameters.size() && parameters[k + 1] == 5) {
+        (p == 38 ? pen_.foreground : pen_.background) = parameters[k + 2];
+        k += 2;
+      }
+    }
+  }
+
+  std::string escape(const std::string& bytes, size_t* i) {
+    ++*i;
+    if (*i >= bytes.size()) return "a cut escape sequence";
+    const char kind = bytes[(*i)++];
+    if (kind == 'M') {
+      if (row_ == top_)
+        scroll_down(top_, bottom_);
+      else if (row_ > 0)
+        --row_;
+      return "";
+    }
+    if (kind == '(') {
+      g0_line_drawing_ = *i < bytes.size() && bytes[(*i)++] == '0';
+      return "";
+    }
+    if (kind != '[') return std::string("unexpected ESC ") + kind;
+    std::vector<int> parameters;
+    std::string marks;
+    int number = -1;
+    while (*i < bytes.size()) {
+      const char c = bytes[(*i)++];
+      if (c >= '0' && c <= '9') {
+        number = (number < 0 ? 0 : number * 10) + (c - '0');
+      } else if (c == ';') {
+        parameters.push_back(number);
+        number = -1;
+      } else if (c == '?' || c == ' ') {
+        marks += c;
+      } else {
+        if (number >= 0 || !parameters.empty()) parameters.push_back(number);
+        return control(c, marks, parameters);
+      }
+    }
+    return "a cut control sequence";
+  }
+
+  static int parameter(const std::vector<int>& parameters, size_t index, int otherwise) {
+    return index < parameters.size() && parameters[index] > 0 ? parameters[index] : otherwise;
+  }
+
+  std::string control(char final_byte, const std::string& marks,
+                      const std::vector<int>& parameters) {
+    if (marks == "?") {
+      const int mode = parameter(parameters, 0, 0);
+      if (mode == 25) cursor_shown_ = final_byte == 'h';
+      if (mode == 7) auto_margins_ = final_byte == 'h';
+      return "";
+    }
+    if (marks == " ") return final_byte == 'q' ? "" : "unexpected CSI sequence";
+    if (final_byte != 'm') wrap_pending_ = false;
+    switch (final_byte) {
+      case 'H':
+      case 'f':
+        row_ = std::min(parameter(parameters, 0, 1), rows_) - 1;
+        column_ = std::min(parameter(parameters, 1, 1), columns_) - 1;
+        return "";
+      case 'C':
+        column_ = std::min(column_ + parameter(parameters, 0, 1), columns_ - 1);
+        return "";
+      case 'D':
+        column_ = std::max(column_ - parameter(parameters, 0, 1), 0);
+        return "";
+      case 'G':
+        column_ = std::min(parameter(parameters, 0, 1), columns_) - 1;
+        return "";
+      case 'X':
+        for (int c = column_; c < std::min(columns_, column_ + parameter(parameters, 0, 1)); ++c)
+          cells_[row_ * columns_ + c] = blank();
+        return "";
+      case 'K':
+        for (int c = column_; c < columns_; ++c)
+          cells_[row_ * columns_ + c] = blank();
+        return "";
+      case 'J':
+        for (int k = parameter(parameters, 0, 0) == 2 ? 0 : row_ * columns_ + column_;
+             k < rows_ * columns_; ++k)
+          cells_[k] = blank();
+        return "";
+      case 'm':
+        sgr(parameters);
+        return "";
+      case 'r':
+        top_ = parameter(parameters, 0, 1) - 1;
+        bottom_ = parameter(parameters, 1, rows_) - 1;
+        row_ = column_ = 0;
+        return "";
+      case 'h':
+      case 'l':
+        return "";  // modes that do not change the picture (tmux's cursor flags)
+      default:
+        return std::string("unexpected CSI final ") + final_byte;
+    }
+  }
+
+  int rows_, columns_;
+  bool erase_fills_;
+  std::vector<model_cell> cells_;
+  model_cell pen_;
+  int row_ = 0, column_ = 0, top_ = 0, bottom_ = 0;
+  bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false, g0_line_drawing_ = false;
+  bool cursor_shown_ = true;
+};
+
+// --- what a cell should look like on the profile ------------------------------------------
+
+std::string difference(const terminal_profile& profile, const model_cell& shown, screen_cell cell) {
+  const uint8_t character = cell.character;
+  uint32_t glyph = cp437_to_unicode[character];
+  bool line_drawing = false;
+  if (!profile.utf8) {
+    const char letter = cp437_line_drawing_letter(character);
+    const char drawn = letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
+    line_drawing = drawn != 0;
+    glyph = static_cast<unsigned char>(drawn ? drawn : cp437_ascii_fallback(character));
+  }
+  if (shown.glyph != glyph || shown.line_drawing != line_drawing) return "glyph";
+  const terminal_style style = style_of_attribute(profile, cell.attribute);
+  const bool blank = glyph == ' ' && !line_drawing;
+  if (shown.background != style.background || shown.reverse != style.reverse) return "background";
+  if (blank) return "";  // a blank's foreground and blinking cannot be seen
+  if (shown.foreground != style.foreground || shown.bold != style.bold ||
+      shown.blink != style.blink)
+    return "foreground";
+  return "";
+}
+
+// --- screens that change the way the programs' screens do --------------------------------
+
+struct screen {
+  screen_cell cells[screen_cell_count];
+  screen_cell& at(int row, int column) { return cells[row * screen_columns + column]; }
+};
+
+void fill(screen* s, int top, int left, int bottom, int right, uint8_t character,
+          uint8_t attribute) {
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c)
+      s->at(r, c) = {character, attribute};
+}
+
+// One random change of the kinds the programs make: a panel, a line of text, a bar moved (the
+// attributes of a row band), a list scrolled a row either way, single cells of any code.
+void change(screen* s, std::mt19937* random) {
+  const auto pick = [&](int n) { return static_cast<int>((*random)() % static_cast<unsigned>(n)); };
+  const uint8_t attribute = static_cast<uint8_t>(pick(256));
+  switch (pick(6)) {
+    case 0: {
+      const int top = pick(25), left = pick(80);
+      fill(s, top, left, top + pick(25 - top), left + pick(80 - left), ' ', attribute);
+      fill(s, top, left, top, left + pick(80 - left), 0xCD, attribute);
+      break;
+    }
+    case 1: {
+      const int row = pick(25), column = pick(70);
+      for (int c = column; c < column + 1 + pick(10); ++c)
+        s->at(row, c) = {static_cast<uint8_t>('A' + pick(26)), attribute};
+      break;
+    }
+    case 2: {
+      const int row = pick(25);
+      for (int c = 16; c < 62; ++c)
+        s->at(row, c).attribute = attribute;
+      break;
+    }
+    case 3:
+    case 4: {  // the list's band, columns 16-61, rows 6-18, one row up or down
+      const bool up = pick(2);
+      const int from = up ? 6 : 18, to = up ? 18 : 6, step = up ? 1 : -1;
+      for (int r = from; r != to; r += step)
+        for (int c = 16; c < 62; ++c)
+          s->at(r, c) = s->at(r + step, c);
+      for (int c = 16; c < 62; ++c)
+        s->at(to, c) = {' ', 0x70};
+      for (int c = 20 + pick(10); c < 45; ++c)
+        s->at(to, c) = {static_cast<uint8_t>('a' + pick(26)), 0x70};
+      break;
+    }
+    default:
+      for (int k = 0; k < 1 + pick(6); ++k)
+        s->at(pick(25), pick(80)) = {static_cast<uint8_t>(pick(256)), attribute};
+  }
+}
+
+void program_like_start(screen* s) {
+  fill(s, 0, 0, 24, 79, ' ', 0x1F);
+  fill(s, 0, 0, 0, 79, 0xC4, 0x1F);
+  fill(s, 24, 0, 24, 79, 0xC4, 0x1F);
+  fill(s, 1, 0, 23, 0, 0xB3, 0x1F);
+  fill(s, 1, 79, 23, 79, 0xB3, 0x1F);
+  fill(s, 5, 15, 19, 62, ' ', 0x70);
+  fill(s, 5, 15, 5, 62, 0xCD, 0x70);
+  fill(s, 19, 15, 19, 62, 0xCD, 0x70);
+  for (int r = 6; r < 19; ++r) {
+    s->at(r, 15) = s->at(r, 62) = {0xBA, 0x70};
+    for (int c = 25; c < 25 + (r * 7) % 30; ++c)
+      s->at(r, c) = {static_cast<uint8_t>('a' + (r + c) % 26), 0x70};
+  }
+}
+
+struct profile_case {
+  const char* terminal_type;
+  bool utf8;
+  int rows, columns;
+  bool other_forms = false;  // cursor moves and colours in forms the painter cannot shorten
+};
+
+std::ostream& operator<<(std::ostream& out, const profile_case& c) {
+  return out << c.terminal_type << (c.utf8 ? " UTF-8 " : " ASCII ") << c.columns << "x" << c.rows
+             << (c.other_forms ? " other forms" : "");
+}
+
+class PainterOnTerminal : public testing::TestWithParam<profile_case> {
+ protected:
+  void SetUp() override {
+    terminal_caps caps;
+    if (!terminal_caps_load(&caps, GetParam().terminal_type, -1))
+      GTEST_SKIP() << "no terminfo entry for " << GetParam().terminal_type;
+    if (GetParam().other_forms) {  // the same effects, spelt so only terminfo can produce them
+      strcpy(caps.place_cursor, "\x1b[%i%p1%d;%p2%df");
+      strcpy(caps.foreground_colour, "\x1b[38;5;%p1%dm");
+      strcpy(caps.background_colour, "\x1b[48;5;%p1%dm");
+    }
+    terminal_profile_init(&profile_, caps, GetParam().utf8, true);
+    output_init(&out_, -1);
+    painter_init(&painter_, &profile_, &out_, GetParam().rows, GetParam().columns);
+  }
+
+  std::string paint(screen* s, int column = 1, int row = 1, int type = no_cursor) {
+    out_.length = 0;
+    painter_paint(&painter_, s->cells, column, row, type);
+    return std::string(out_.bytes, static_cast<size_t>(out_.length));
+  }
+
+  // Every cell of the screen as the model terminal shows it, or the first that differs.
+  testing::AssertionResult shows(const model_terminal& terminal, screen* s) {
+    for (int r = 0; r < screen_rows; ++r)
+      for (int c = 0; c < screen_columns; ++c) {
+        const std::string wrong = difference(profile_, terminal.at(r, c), s->at(r, c));
+        if (!wrong.empty())
+          return testing::AssertionFailure()
+                 << wrong << " differs at row " << r + 1 << ", column " << c + 1 << ": code "
+                 << int(s->at(r, c).character) << " attribute " << int(s->at(r, c).attribute)
+                 << ", shown " << terminal.at(r, c).glyph;
+      }
+    return testing::AssertionSuccess();
+  }
+
+  terminal_profile profile_;
+  output_buffer out_;
+  screen_painter painter_;
+};
+
+TEST_P(PainterOnTerminal, ShowsExactlyTheCellsThroughEveryChange) {
+  model_terminal terminal(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+  std::mt19937 random(2024);
+  screen s;
+  program_like_start(&s);
+  for (int step = 0; step < 400; ++step) {
+    const int column = 1 + static_cast<int>(random() % 80),
+              row = 1 + static_cast<int>(random() % 25);
+    const int type = static_cast<int>(random() % 3);
+    const std::string bytes = paint(&s, column, row, type);
+    ASSERT_EQ(terminal.feed(bytes), "") << "step " << step;
+    ASSERT_TRUE(shows(terminal, &s)) << "step " << step;
+    if (type != no_cursor) {
+      ASSERT_EQ(terminal.cursor_row(), row - 1) << "step " << step;
+      ASSERT_EQ(terminal.cursor_column(), column - 1) << "step " << step;
+    }
+    change(&s, &random);
+  }
+}
+
+TEST_P(PainterOnTerminal, AfterTheFirstPaintSendsOnlyWhatChanged) {
+  screen s;
+  program_like_start(&s);
+  paint(&s);
+  EXPECT_EQ(paint(&s), "") << "nothing changed, nothing sent";
+  s.at(10, 30) = {'Q', 0x70};
+  const std::string one_cell = paint(&s);
+  EXPECT_NE(one_cell.find('Q'), std::string::npos);
+  EXPECT_LE(one_cell.size(), 40u) << "a move, a colour change and the character";
+}
+
+TEST_P(PainterOnTerminal, EveryCodeIsSentAsAGlyph) {
+  model_terminal terminal(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+  screen s;
+  fill(&s, 0, 0, 24, 79, ' ', 0x07);
+  for (int code = 0; code < 256; ++code)
+    s.at(2 + code / 16, 2 + code % 16) = {static_cast<uint8_t>(code), 0x07};
+  ASSERT_EQ(terminal.feed(paint(&s)), "");
+  EXPECT_TRUE(shows(terminal, &s));
+}
+
+const profile_case profile_cases[] = {
+    {"xterm-256color", true, 25, 80},
+    {"xterm-256color", true, 30, 100},
+    {"tmux-256color", true, 25, 80},
+    {"xterm", true, 25, 80},
+    {"linux", false, 25, 80},
+    {"xterm-256color", false, 25, 80},
+    {"xterm-mono", true, 25, 80},
+    {"vt100", false, 25, 80},
+    {"xterm-256color", true, 25, 80, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal, testing::ValuesIn(profile_cases));
+
+TEST(PainterExit, LeavesTheShellOnTheLineBelowTheLastOneShown) {
+  terminal_caps caps;
+  if (!terminal_caps_load(&caps, "xterm-256color", -1)) GTEST_SKIP() << "no terminfo";
+  terminal_profile profile;
+  terminal_profile_init(&profile, caps, true, true);
+  output_buffer out;
+  output_init(&out, -1);
+  screen_painter painter;
+  painter_init(&painter, &profile, &out, 25, 80);
+  const auto exit_bytes = [&] {
+    output_buffer bytes;
+    output_init(&bytes, -1);
+    painter_output_exit(&painter, &bytes);
+    return std::string(bytes.bytes, static_cast<size_t>(bytes.length));
+  };
+  screen s;
+  fill(&s, 0, 0, 24, 79, ' ', 0x07);
+  const char* message = "Installation terminated!";
+  for (int c = 0; message[c]; ++c)
+    s.at(0, c) = {static_cast<uint8_t>(message[c]), 0x07};
+  painter_paint(&painter, s.cells, 25, 1, normal_cursor);
+  std::string bytes = exit_bytes();
+  EXPECT_NE(bytes.find("\x1b[2;1H"), std::string::npos) << "row 2, below the message";
+  EXPECT_NE(bytes.find(caps.show_cursor), std::string::npos);
+  fill(&s, 0, 0, 24, 79, ' ', 0x07);
+  painter_paint(&painter, s.cells, 1, 1, normal_cursor);
+  bytes = exit_bytes();
+  EXPECT_NE(bytes.find(caps.clear_all), std::string::npos) << "a blank screen is cleared";
+  fill(&s, 0, 0, 24, 79, ' ', 0x1F);
+  painter_paint(&painter, s.cells, 1, 1, no_cursor);
+  bytes = exit_bytes();
+  EXPECT_NE(bytes.find("\x1b[25;1H\r\n"), std::string::npos) << "the full screen scrolls a line";
+}
+
+}  // namespace
