@@ -187,6 +187,28 @@ TEST_F(TerminalTmux, EndingSignalsGiveTheTerminalBack) {
   }
 }
 
+TEST_F(TerminalTmux, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
+  auto session = start();
+  session->signal_program(SIGTSTP);
+  ASSERT_TRUE(session->wait_for([&](const pane_screen&) {
+    return modes_are_sane(session->terminal_modes_now());
+  })) << session->terminal_modes_now();
+  EXPECT_EQ(session->pane_format("#{cursor_flag}"), "1");
+  session->signal_program(SIGCONT);
+  ASSERT_EQ(key_read_after(*session, [&] { session->send_keys({"C-c"}); }), 3)
+      << "raw again: Ctrl-C is a key";
+  EXPECT_FALSE(modes_are_sane(session->terminal_modes_now()));
+  EXPECT_TRUE(session->capture().contains("terminal demo"));
+}
+
+TEST_F(TerminalTmux, OutputThatIsNoTerminalIsRefused) {
+  auto session = std::make_unique<tmux_session>(demo + " > out.txt", directory_);
+  ASSERT_TRUE(session->wait_for_exit());
+  EXPECT_EQ(session->exit_status(), 2);
+  EXPECT_TRUE(session->capture().contains("needs a terminal")) << "the message on stderr";
+  EXPECT_EQ(std::filesystem::file_size(directory_ + "/out.txt"), 0u);
+}
+
 TEST_F(TerminalTmux, AbortGivesTheTerminalBack) {
   auto session = start();
   session->send_keys({"a"});

@@ -428,6 +428,10 @@ std::string tmux_session::terminal_modes_after() {
   return exited() ? read_file(directory_ + "/modes") : "";
 }
 
+std::string tmux_session::terminal_modes_now() {
+  return run_program({"stty", "-a", "-F", pane_format("#{pane_tty}")}, nullptr);
+}
+
 int tmux_session::program_pid() {
   if (pane_pid_ <= 0 || exited()) return -1;
   const std::string children = read_file("/proc/" + std::to_string(pane_pid_) + "/task/" +

@@ -80,6 +80,7 @@ class tmux_session {
   bool wait_for_exit(std::chrono::milliseconds timeout = 5s);
   int exit_status();  // the command's status (128 + n after signal n), -1 if running
   std::string terminal_modes_after();  // `stty -a` on the pane's terminal once the command ended
+  std::string terminal_modes_now();    // `stty -a` on the pane's terminal while it runs
   int program_pid();                   // the command's process, -1 when it is not running
   void signal_program(int signal_number);
 

@@ -4,11 +4,13 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "console.h"
 #include "console_backend.h"
@@ -95,7 +97,18 @@ void paint(const screen_cell* cells, int cursor_column, int cursor_row, int curs
   update_give_back();
 }
 
+// Whether a resize or a continue was signalled since the last look (the pipe is drained).
+bool wakeup_pending() {
+  pollfd ready = {session_wake_fd(), POLLIN, 0};
+  if (poll(&ready, 1, 0) <= 0) return false;
+  char bytes[64];
+  while (read(session_wake_fd(), bytes, sizeof bytes) > 0) {
+  }
+  return true;
+}
+
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
+  if (wakeup_pending()) take_new_size();  // resized while the program was busy
   state.cells = cells;
   state.cursor_column = cursor_column;
   state.cursor_row = cursor_row;
