@@ -167,10 +167,11 @@ TEST_F(HostileDirectory, BinaryContentsShowAsCodePageCharactersAndNeverReachTheT
 }
 
 TEST_F(HostileDirectory, NamesThatDosWouldNotHaveAreNotListed) {
-  const char* invalid[] = {"TOOLONGNAME", "A.B", "SP ACE", "", "\xc3\x84RGER", "caf\xc3\xa9"};
-  for (const char* base : invalid) {
-    tree.write(std::string(base) + ".ADD", "BAD description\r\n");
-    tree.write(std::string(base) + ".COM", hostile::sound_driver("BAD driver"));
+  const std::string invalid[] = {
+      "TOOLONGNAME", "A.B", "SP ACE", "", "\xc3\x84RGER", "caf\xc3\xa9", std::string(200, 'L')};
+  for (const std::string& base : invalid) {
+    tree.write(base + ".ADD", "BAD description\r\n");
+    tree.write(base + ".COM", hostile::sound_driver("BAD driver"));
   }
   tree.write("X.ADDX", "BAD extension\r\n");
   // Names equal but for case: one delivery, the first in byte order ("DRV" < "Drv" < "drv").
@@ -227,6 +228,26 @@ TEST_F(HostileDirectory, OnlyRegularFilesAreRead) {
   EXPECT_EQ(sound.list_screen.contains("Locked driver"), locked_readable);
   expect_output("MIDISEL.BAT", cancel_batch);
   expect_output("SOUNDSEL.BAT", cancel_batch);
+}
+
+// The copy takes the chosen driver only as the directory search delivers it: a FIFO, a device
+// or a directory under the driver's name is never opened, so nothing waits and nothing is copied.
+TEST_F(HostileDirectory, ChosenDriversThatAreNotRegularFilesAreNotCopied) {
+  tree.write("DEVICE.ADD", "Device driver\r\n");
+  tree.link("DEVICE.ADV", "/dev/zero");
+  tree.write("FOLDER.ADD", "Folder driver\r\n");
+  tree.directory("FOLDER.ADV");
+  tree.write("PIPE.ADD", "Pipe driver\r\n");
+  tree.fifo("PIPE.ADV");
+  tree.write("VELTRO.ADV", "installed before");
+
+  for (const std::vector<std::string>& keys :
+       {std::vector<std::string>{"Enter"}, {"Down", "Enter"}, {"Down", "Down", "Enter"}}) {
+    tree.write("MIDISEL.BAT", "");
+    run_midi(keys);
+    expect_output("VELTRO.ADV", "installed before");
+    expect_output("MIDISEL.BAT", midi_choice_batch);
+  }
 }
 
 // A link planted under an output name must not redirect the write: the link is replaced by a
