@@ -240,6 +240,20 @@ TEST_F(TerminalTmux, ASmallTerminalWaitsUntilItIsLargeEnough) {
   EXPECT_EQ(session->capture().at(grid_left + 1, grid_top).glyph, "☺");
 }
 
+TEST_F(TerminalTmux, ASignalWhileTooSmallLeavesTheMessageAndAFreshLine) {
+  auto session = std::make_unique<tmux_session>(demo, directory_, 70, 20);
+  ASSERT_TRUE(session->wait_for_text("needs a terminal of at least 80x25"));
+  session->signal_program(SIGTERM);
+  ASSERT_TRUE(session->wait_for_exit());
+  EXPECT_EQ(session->exit_status(), 128 + SIGTERM);
+  const pane_screen screen = session->capture();
+  EXPECT_TRUE(screen.contains("needs a terminal of at least 80x25"));
+  // The shell writes on the line below the message ("Terminated", then its prompt).
+  EXPECT_EQ(screen.row_text(2).find("This one has 70x20"), 0u) << screen.text();
+  EXPECT_EQ(session->pane_format("#{cursor_flag} #{cursor_x}"), "1 0");
+  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+}
+
 TEST_F(TerminalTmux, AResizeRedrawsTheWholeScreen) {
   auto session = start();
   session->resize(100, 30);

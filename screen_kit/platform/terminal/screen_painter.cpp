@@ -378,6 +378,7 @@ void painter_output_exit(const screen_painter* painter, output_buffer* out) {
   if (caps.margins_off[0]) output_text(out, caps.margins_on);
   if (painter->cursor_style_changed) output_text(out, caps.reset_cursor_style);
   output_text(out, caps.show_cursor);
+  if (painter->clear_first) return;  // nothing painted: the terminal shows what it showed
   int last_row = -1;
   for (int i = 0; i < screen_cell_count; ++i)
     if (shows_something(painter->shown[i])) last_row = i / screen_columns;

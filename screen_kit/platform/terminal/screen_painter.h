@@ -36,4 +36,5 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
 // Appends what hands the terminal back to the shell: attributes and character set reset,
 // margins and cursor back to normal, and the cursor on the line below the last one that shows
 // anything; a screen left blank is cleared, so the prompt starts at the top of a clean terminal.
+// Before the first paint (or after an invalidation) the cursor is left where it is.
 void painter_output_exit(const screen_painter* painter, output_buffer* out);

@@ -57,11 +57,13 @@ void terminal_size(int* rows, int* columns) {
   *columns = size.ws_col ? size.ws_col : screen_columns;
 }
 
-// Hands the signal handlers the bytes that give the terminal back as it now shows.
+// Hands the signal handlers the bytes that give the terminal back as it now shows; after the
+// size message, the shell's prompt goes to a line of its own.
 void update_give_back() {
   output_buffer bytes;
   output_init(&bytes, -1);
   painter_output_exit(&state.painter, &bytes);
+  if (state.too_small) output_text(&bytes, "\r\n");
   session_set_give_back(bytes.bytes, bytes.length);
 }
 

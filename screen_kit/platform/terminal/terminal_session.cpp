@@ -163,8 +163,12 @@ bool session_begin(int in_fd, int out_fd) {
   modes_given_back = 0;
   enter_raw_modes();
   active = 1;
-  for (int i = 0; i < ending_signal_count; ++i)
-    set_handler(ending_signals[i], on_ending_signal, &previous_ending[i]);
+  for (int i = 0; i < ending_signal_count; ++i) {
+    // A signal the program was started with ignored (nohup, a background job) stays ignored.
+    sigaction(ending_signals[i], nullptr, &previous_ending[i]);
+    if (previous_ending[i].sa_handler != SIG_IGN)
+      set_handler(ending_signals[i], on_ending_signal, &previous_ending[i]);
+  }
   set_handler(SIGTSTP, on_stop, &previous_stop);
   set_handler(SIGCONT, on_continue, &previous_continue);
   set_handler(SIGWINCH, on_resize, &previous_resize);
