@@ -87,22 +87,24 @@ class HostileDirectory : public ::testing::Test {
   fixture_tree tree;
 };
 
-TEST_F(HostileDirectory, TenThousandProgramsWithoutTheSignatureAndOneHundredFiftyDescriptions) {
+TEST_F(HostileDirectory, TenThousandProgramsWithoutTheSignatureAndOneHundredFiftyOfEachDriver) {
   for (int i = 0; i < 10000; ++i)
     tree.write(numbered("N%05d.COM", i), "MZ not a driver of the kit");
-  tree.write("ZETA.COM", hostile::sound_driver("Zeta Sound"));
   tree.write("ALPHA.COM", hostile::sound_driver("Alpha Sound"));
   for (int i = 0; i < 150; ++i)
+    tree.write(numbered("S%03d.COM", i), hostile::sound_driver(numbered("Sound %03d", 149 - i)));
+  tree.write("ZETA.COM", hostile::sound_driver("Zeta Sound"));
+  for (int i = 0; i < 150; ++i)
     tree.write(numbered("M%03d.ADD", i), numbered("Driver %03d\r\n", 149 - i));
-  tree.write("M000.ADV", "the driver of M000");
 
+  // Both lists hold the first 100 drivers that the search delivers: ALPHA.COM and S000 to S098
+  // (Sound 149 down to Sound 051); M000 to M099 (Driver 149 down to Driver 050).
   const run_result sound = run_sound({"Enter"});
-  EXPECT_TRUE(sound.list_screen.contains("Alpha Sound") && sound.list_screen.contains("Zeta Sound"))
-      << sound.list_screen.text();
+  const pane_screen& sounds = sound.list_screen;
+  EXPECT_TRUE(sounds.contains("Alpha Sound") && sounds.contains("Sound 051")) << sounds.text();
+  EXPECT_FALSE(sounds.contains("Sound 050") || sounds.contains("Zeta")) << sounds.text();
   expect_output("SOUNDSEL.BAT", sound_choice_batch("ALPHA.COM"));
 
-  // The table holds the first 100 description files that the search delivers (M000 to M099,
-  // described as Driver 149 down to Driver 050): the lowest listed is Driver 050.
   const run_result midi = run_midi({"Enter"});
   EXPECT_TRUE(midi.list_screen.contains("Driver 050")) << midi.list_screen.text();
   EXPECT_FALSE(midi.list_screen.contains("Driver 049")) << midi.list_screen.text();
