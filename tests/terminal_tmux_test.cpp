@@ -39,18 +39,18 @@ class TerminalTmux : public testing::Test {
 
   // Starts the demo; settings are NAME=VALUE pairs for its environment.
   std::unique_ptr<tmux_session> start(const std::string& settings = "") {
-    auto session = std::make_unique<tmux_session>("ulimit -c 0; " + settings + " " + TERMINAL_DEMO,
-                                                  directory_);
-    EXPECT_TRUE(session->wait_for_text("keys read: 0")) << session->capture().text();
-    return session;
+    auto tmux = std::make_unique<tmux_session>("ulimit -c 0; " + settings + " " + TERMINAL_DEMO,
+                                               directory_);
+    EXPECT_TRUE(tmux->wait_for_text("keys read: 0")) << tmux->capture().text();
+    return tmux;
   }
 
   // Sends one key and waits until the demo has logged it; returns the key code it read.
-  static int key_read_after(tmux_session& session, const std::function<void()>& send) {
-    const std::string before = count_text(session.capture());
+  static int key_read_after(tmux_session& tmux, const std::function<void()>& send) {
+    const std::string before = count_text(tmux.capture());
     send();
     int key = -1;
-    session.wait_for([&](const pane_screen& screen) {
+    tmux.wait_for([&](const pane_screen& screen) {
       const std::string now = count_text(screen);
       if (now == before) return false;
       key = atoi(now.substr(now.find("last key: ") + 10).c_str());
@@ -76,8 +76,8 @@ class TerminalTmux : public testing::Test {
 };
 
 TEST_F(TerminalTmux, AllGlyphsAndAttributesShowAsTheyAre) {
-  auto session = start();
-  const pane_screen screen = session->capture();
+  auto tmux = start();
+  const pane_screen screen = tmux->capture();
   for (int code = 0; code < 256; ++code) {
     const tmux_test::pane_cell& glyph = screen.at(grid_left + code % 16, grid_top + code / 16);
     EXPECT_EQ(glyph.character, code == 0 ? ' ' : code) << "glyph of code " << code;
@@ -91,11 +91,11 @@ TEST_F(TerminalTmux, AllGlyphsAndAttributesShowAsTheyAre) {
   EXPECT_EQ(screen.at(grid_left - 1, grid_top - 1).glyph, "┌");
   EXPECT_EQ(screen.at(colours_left + 16, colours_top + 16).glyph, "╝");
   EXPECT_EQ(screen.at(1, 1).attribute, 0x1F);
-  EXPECT_EQ(session->pane_format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux->pane_format("#{alternate_on}"), "0");
 }
 
 TEST_F(TerminalTmux, KeysArriveAsDosCodes) {
-  auto session = start();
+  auto tmux = start();
   const struct {
     const char* key;
     int code;
@@ -105,13 +105,12 @@ TEST_F(TerminalTmux, KeysArriveAsDosCodes) {
               {"F12", 390}, {"Enter", 13},  {"C-c", 3},     {"BSpace", 8},  {"Tab", 9},
               {"b", 'b'},   {"C-Up", 397},  {"M-x", 301}};
   for (const auto& key : keys)
-    EXPECT_EQ(key_read_after(*session, [&] { session->send_keys({key.key}); }), key.code)
-        << key.key;
-  EXPECT_FALSE(session->exited()) << "Ctrl-C is a key, not a signal";
+    EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({key.key}); }), key.code) << key.key;
+  EXPECT_FALSE(tmux->exited()) << "Ctrl-C is a key, not a signal";
 }
 
 TEST_F(TerminalTmux, OtherTerminalsSequencesArriveAsTheSameKeys) {
-  auto session = start();
+  auto tmux = start();
   const struct {
     const char* bytes;
     int code;
@@ -120,149 +119,147 @@ TEST_F(TerminalTmux, OtherTerminalsSequencesArriveAsTheSameKeys) {
                    {"\x1b[1~", 327},  // Home as tmux and the Linux console send it
                    {"\x1b[11~", 315}};
   for (const auto& sequence : sequences)
-    EXPECT_EQ(key_read_after(*session, [&] { session->send_bytes(sequence.bytes); }),
-              sequence.code);
+    EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_bytes(sequence.bytes); }), sequence.code);
   // A report that is no key is dropped whole: the next key follows, no ESC before it.
-  EXPECT_EQ(key_read_after(*session, [&] { session->send_bytes("\x1b[99~z"); }), 'z');
-  EXPECT_EQ(session->capture().row_text(21).find("keys read: 5"), 0u);
+  EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_bytes("\x1b[99~z"); }), 'z');
+  EXPECT_EQ(tmux->capture().row_text(21).find("keys read: 5"), 0u);
 }
 
 TEST_F(TerminalTmux, ALoneEscapeIsTheEscapeKey) {
-  auto session = start();
-  EXPECT_EQ(key_read_after(*session, [&] { session->send_bytes("\x1b"); }), 27);
+  auto tmux = start();
+  EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_bytes("\x1b"); }), 27);
   // The key after it stays a key of its own.
-  EXPECT_EQ(key_read_after(*session, [&] { session->send_keys({"b"}); }), 'b');
-  EXPECT_EQ(key_read_after(*session, [&] { session->send_keys({"Escape"}); }), 27);
+  EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({"b"}); }), 'b');
+  EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({"Escape"}); }), 27);
 }
 
 TEST_F(TerminalTmux, ScreenTextStaysAfterANormalEnd) {
-  auto session = start();
-  session->send_keys({"q"});
-  ASSERT_TRUE(session->wait_for_exit());
-  EXPECT_EQ(session->exit_status(), 0);
-  const pane_screen screen = session->capture();
+  auto tmux = start();
+  tmux->send_keys({"q"});
+  ASSERT_TRUE(tmux->wait_for_exit());
+  EXPECT_EQ(tmux->exit_status(), 0);
+  const pane_screen screen = tmux->capture();
   EXPECT_TRUE(screen.contains("terminal demo")) << screen.text();
   EXPECT_EQ(screen.at(grid_left + 1, grid_top).glyph, "☺");
-  EXPECT_EQ(session->pane_format("#{cursor_flag}"), "1");
-  EXPECT_EQ(session->pane_format("#{cursor_y} #{cursor_x}"), "21 0")
+  EXPECT_EQ(tmux->pane_format("#{cursor_flag}"), "1");
+  EXPECT_EQ(tmux->pane_format("#{cursor_y} #{cursor_x}"), "21 0")
       << "the shell's line is the one below the last line written";
-  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after())) << session->terminal_modes_after();
+  EXPECT_TRUE(modes_are_sane(tmux->terminal_modes_after())) << tmux->terminal_modes_after();
 }
 
 TEST_F(TerminalTmux, AClearedScreenEndsAsACleanTerminal) {
-  auto session = start();
-  session->send_keys({"0", "Q"});  // the cursor hidden, then the screen cleared
-  ASSERT_TRUE(session->wait_for_exit());
-  const pane_screen screen = session->capture();
+  auto tmux = start();
+  tmux->send_keys({"0", "Q"});  // the cursor hidden, then the screen cleared
+  ASSERT_TRUE(tmux->wait_for_exit());
+  const pane_screen screen = tmux->capture();
   for (const tmux_test::pane_cell& cell : screen.cells) {
     ASSERT_EQ(cell.glyph, " ");
     ASSERT_TRUE(cell.default_background) << "a colour left behind";
   }
-  EXPECT_EQ(session->pane_format("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 0 0");
-  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+  EXPECT_EQ(tmux->pane_format("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 0 0");
+  EXPECT_TRUE(modes_are_sane(tmux->terminal_modes_after()));
 }
 
 TEST_F(TerminalTmux, ExitFromInsideTheFlowGivesTheTerminalBack) {
-  auto session = start();
-  session->send_keys({"0", "x"});
-  ASSERT_TRUE(session->wait_for_exit());
-  EXPECT_EQ(session->exit_status(), 7);
-  EXPECT_TRUE(session->capture().contains("terminal demo"));
-  EXPECT_EQ(session->pane_format("#{cursor_flag}"), "1");
-  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+  auto tmux = start();
+  tmux->send_keys({"0", "x"});
+  ASSERT_TRUE(tmux->wait_for_exit());
+  EXPECT_EQ(tmux->exit_status(), 7);
+  EXPECT_TRUE(tmux->capture().contains("terminal demo"));
+  EXPECT_EQ(tmux->pane_format("#{cursor_flag}"), "1");
+  EXPECT_TRUE(modes_are_sane(tmux->terminal_modes_after()));
 }
 
 TEST_F(TerminalTmux, EndingSignalsGiveTheTerminalBack) {
   for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT}) {
     SCOPED_TRACE(strsignal(signal_number));
-    auto session = start();
-    session->send_keys({"0"});  // hide the cursor, so showing it again is seen
-    session->wait_for_text("keys read: 1");
-    session->signal_program(signal_number);
-    ASSERT_TRUE(session->wait_for_exit());
-    EXPECT_EQ(session->exit_status(), 128 + signal_number);
-    EXPECT_TRUE(session->capture().contains("terminal demo"));
-    EXPECT_EQ(session->pane_format("#{cursor_flag} #{alternate_on}"), "1 0");
-    EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+    auto tmux = start();
+    tmux->send_keys({"0"});  // hide the cursor, so showing it again is seen
+    tmux->wait_for_text("keys read: 1");
+    tmux->signal_program(signal_number);
+    ASSERT_TRUE(tmux->wait_for_exit());
+    EXPECT_EQ(tmux->exit_status(), 128 + signal_number);
+    EXPECT_TRUE(tmux->capture().contains("terminal demo"));
+    EXPECT_EQ(tmux->pane_format("#{cursor_flag} #{alternate_on}"), "1 0");
+    EXPECT_TRUE(modes_are_sane(tmux->terminal_modes_after()));
   }
 }
 
 TEST_F(TerminalTmux, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
-  auto session = start();
-  session->signal_program(SIGTSTP);
-  ASSERT_TRUE(session->wait_for([&](const pane_screen&) {
-    return modes_are_sane(session->terminal_modes_now());
-  })) << session->terminal_modes_now();
-  EXPECT_EQ(session->pane_format("#{cursor_flag}"), "1");
-  session->signal_program(SIGCONT);
-  ASSERT_EQ(key_read_after(*session, [&] { session->send_keys({"C-c"}); }), 3)
+  auto tmux = start();
+  tmux->signal_program(SIGTSTP);
+  ASSERT_TRUE(tmux->wait_for([&](const pane_screen&) {
+    return modes_are_sane(tmux->terminal_modes_now());
+  })) << tmux->terminal_modes_now();
+  EXPECT_EQ(tmux->pane_format("#{cursor_flag}"), "1");
+  tmux->signal_program(SIGCONT);
+  ASSERT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({"C-c"}); }), 3)
       << "raw again: Ctrl-C is a key";
-  EXPECT_FALSE(modes_are_sane(session->terminal_modes_now()));
-  EXPECT_TRUE(session->capture().contains("terminal demo"));
+  EXPECT_FALSE(modes_are_sane(tmux->terminal_modes_now()));
+  EXPECT_TRUE(tmux->capture().contains("terminal demo"));
 }
 
 TEST_F(TerminalTmux, OutputThatIsNoTerminalIsRefused) {
-  auto session = std::make_unique<tmux_session>(demo + " > out.txt", directory_);
-  ASSERT_TRUE(session->wait_for_exit());
-  EXPECT_EQ(session->exit_status(), 2);
-  EXPECT_TRUE(session->capture().contains("needs a terminal")) << "the message on stderr";
+  auto tmux = std::make_unique<tmux_session>(demo + " > out.txt", directory_);
+  ASSERT_TRUE(tmux->wait_for_exit());
+  EXPECT_EQ(tmux->exit_status(), 2);
+  EXPECT_TRUE(tmux->capture().contains("needs a terminal")) << "the message on stderr";
   EXPECT_EQ(std::filesystem::file_size(directory_ + "/out.txt"), 0u);
 }
 
 TEST_F(TerminalTmux, AbortGivesTheTerminalBack) {
-  auto session = start();
-  session->send_keys({"a"});
-  ASSERT_TRUE(session->wait_for_exit());
-  EXPECT_EQ(session->exit_status(), 128 + SIGABRT);
-  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+  auto tmux = start();
+  tmux->send_keys({"a"});
+  ASSERT_TRUE(tmux->wait_for_exit());
+  EXPECT_EQ(tmux->exit_status(), 128 + SIGABRT);
+  EXPECT_TRUE(modes_are_sane(tmux->terminal_modes_after()));
 }
 
 TEST_F(TerminalTmux, CursorTypesShowAtTheConsoleCursor) {
-  auto session = start();
-  session->send_keys({"0"});
-  ASSERT_TRUE(session->wait_for_text("keys read: 1"));
-  EXPECT_EQ(session->pane_format("#{cursor_flag}"), "0");
-  session->send_keys({"2"});
-  ASSERT_TRUE(session->wait_for_text("keys read: 2"));
+  auto tmux = start();
+  tmux->send_keys({"0"});
+  ASSERT_TRUE(tmux->wait_for_text("keys read: 1"));
+  EXPECT_EQ(tmux->pane_format("#{cursor_flag}"), "0");
+  tmux->send_keys({"2"});
+  ASSERT_TRUE(tmux->wait_for_text("keys read: 2"));
   // The demo leaves the console cursor after its "keys read" line: "...last key: 50   ".
   const std::string line = "keys read: 2, last key: 50   ";
-  EXPECT_EQ(session->pane_format("#{cursor_flag} #{cursor_y} #{cursor_x}"),
+  EXPECT_EQ(tmux->pane_format("#{cursor_flag} #{cursor_y} #{cursor_x}"),
             "1 20 " + std::to_string(line.size()));
 }
 
 TEST_F(TerminalTmux, ASmallTerminalWaitsUntilItIsLargeEnough) {
-  auto session = std::make_unique<tmux_session>(demo, directory_, 70, 20);
-  ASSERT_TRUE(session->wait_for_text("needs a terminal of at least 80x25"))
-      << session->capture().text();
-  session->send_keys({"b"});  // not seen by the user, so not taken
-  session->resize(80, 25);
-  ASSERT_TRUE(session->wait_for_text("keys read: 0")) << session->capture().text();
-  EXPECT_EQ(session->capture().at(grid_left + 1, grid_top).glyph, "☺");
+  auto tmux = std::make_unique<tmux_session>(demo, directory_, 70, 20);
+  ASSERT_TRUE(tmux->wait_for_text("needs a terminal of at least 80x25")) << tmux->capture().text();
+  tmux->send_keys({"b"});  // not seen by the user, so not taken
+  tmux->resize(80, 25);
+  ASSERT_TRUE(tmux->wait_for_text("keys read: 0")) << tmux->capture().text();
+  EXPECT_EQ(tmux->capture().at(grid_left + 1, grid_top).glyph, "☺");
 }
 
 TEST_F(TerminalTmux, ASignalWhileTooSmallLeavesTheMessageAndAFreshLine) {
-  auto session = std::make_unique<tmux_session>(demo, directory_, 70, 20);
-  ASSERT_TRUE(session->wait_for_text("needs a terminal of at least 80x25"));
-  session->signal_program(SIGTERM);
-  ASSERT_TRUE(session->wait_for_exit());
-  EXPECT_EQ(session->exit_status(), 128 + SIGTERM);
-  const pane_screen screen = session->capture();
+  auto tmux = std::make_unique<tmux_session>(demo, directory_, 70, 20);
+  ASSERT_TRUE(tmux->wait_for_text("needs a terminal of at least 80x25"));
+  tmux->signal_program(SIGTERM);
+  ASSERT_TRUE(tmux->wait_for_exit());
+  EXPECT_EQ(tmux->exit_status(), 128 + SIGTERM);
+  const pane_screen screen = tmux->capture();
   EXPECT_TRUE(screen.contains("needs a terminal of at least 80x25"));
   // The shell writes on the line below the message ("Terminated", then its prompt).
   EXPECT_EQ(screen.row_text(2).find("This one has 70x20"), 0u) << screen.text();
-  EXPECT_EQ(session->pane_format("#{cursor_flag} #{cursor_x}"), "1 0");
-  EXPECT_TRUE(modes_are_sane(session->terminal_modes_after()));
+  EXPECT_EQ(tmux->pane_format("#{cursor_flag} #{cursor_x}"), "1 0");
+  EXPECT_TRUE(modes_are_sane(tmux->terminal_modes_after()));
 }
 
 TEST_F(TerminalTmux, AResizeRedrawsTheWholeScreen) {
-  auto session = start();
-  session->resize(100, 30);
-  session->send_keys({"b"});
-  ASSERT_TRUE(session->wait_for_text("keys read: 1"));
-  session->resize(80, 25);
-  session->send_keys({"c"});
-  ASSERT_TRUE(session->wait_for_text("keys read: 2"));
-  const pane_screen screen = session->capture();
+  auto tmux = start();
+  tmux->resize(100, 30);
+  tmux->send_keys({"b"});
+  ASSERT_TRUE(tmux->wait_for_text("keys read: 1"));
+  tmux->resize(80, 25);
+  tmux->send_keys({"c"});
+  ASSERT_TRUE(tmux->wait_for_text("keys read: 2"));
+  const pane_screen screen = tmux->capture();
   for (int code = 1; code < 256; ++code)
     EXPECT_EQ(screen.at(grid_left + code % 16, grid_top + code / 16).character, code);
 }
@@ -271,8 +268,8 @@ TEST_F(TerminalTmux, AResizeRedrawsTheWholeScreen) {
 // that select the lines ('l' top-left corner, 'q' horizontal, 'x' vertical). ASCII stand-ins
 // would be '+', '-' and '|'.
 TEST_F(TerminalTmux, WithoutUtf8FramesUseTheLineDrawingSet) {
-  auto session = start("LC_ALL=C");
-  const pane_screen screen = session->capture();
+  auto tmux = start("LC_ALL=C");
+  const pane_screen screen = tmux->capture();
   EXPECT_EQ(screen.at(grid_left - 1, grid_top - 1).glyph, "l") << screen.text();
   EXPECT_EQ(screen.at(grid_left, grid_top - 1).glyph, "q");
   EXPECT_EQ(screen.at(grid_left + 16, grid_top + 2).glyph, "x");
@@ -290,8 +287,8 @@ TEST_F(TerminalTmux, WithoutUtf8FramesUseTheLineDrawingSet) {
 }
 
 TEST_F(TerminalTmux, WithoutColoursLighterBackgroundsAreReversed) {
-  auto session = start("TERM=xterm-mono");
-  const pane_screen screen = session->capture();
+  auto tmux = start("TERM=xterm-mono");
+  const pane_screen screen = tmux->capture();
   const auto colour_cell = [&](int attribute) -> const tmux_test::pane_cell& {
     return screen.at(colours_left + attribute % 16, colours_top + attribute / 16);
   };

@@ -1,4 +1,4 @@
-// The tmux harness: a private tmux server per session, capture parsing, exit status.
+// The tmux harness: a private tmux server for each program run, capture parsing, exit status.
 
 #include "tmux_session.h"
 

@@ -1,15 +1,15 @@
 #pragma once
-// Drives a program on a real terminal: a detached tmux session of its own (private socket,
+// Drives a program on a real terminal: a detached tmux server of its own (private socket,
 // no user configuration, no status line, TERM=tmux-256color, a UTF-8 locale unless the caller
 // sets another), keys sent as a user types them, and the pane captured cell by cell with each
 // cell's code page 437 character and DOS attribute.
 //
-//   tmux_test::tmux_session session("/path/to/program", fixture_directory);
-//   ASSERT_TRUE(session.wait_for_text("Press ESC"));
-//   session.send_keys({"Down", "Enter"});
-//   ASSERT_TRUE(session.wait_for_exit());
-//   EXPECT_EQ(session.exit_status(), 0);
-//   tmux_test::pane_screen screen = session.capture();
+//   tmux_test::tmux_session tmux("/path/to/program", fixture_directory);
+//   ASSERT_TRUE(tmux.wait_for_text("Press ESC"));
+//   tmux.send_keys({"Down", "Enter"});
+//   ASSERT_TRUE(tmux.wait_for_exit());
+//   EXPECT_EQ(tmux.exit_status(), 0);
+//   tmux_test::pane_screen screen = tmux.capture();
 //   EXPECT_EQ(screen.at(19, 20).attribute, 0x4F);
 //
 // Tests skip when tmux is missing:  if (!tmux_test::tmux_available()) GTEST_SKIP() << "...";
@@ -59,7 +59,7 @@ class tmux_session {
   // given; TERM is tmux-256color unless given).
   tmux_session(const std::string& command, const std::string& working_directory, int columns = 80,
                int rows = 25, const std::vector<std::string>& environment = {});
-  ~tmux_session();  // kills the session's tmux server and removes its files
+  ~tmux_session();  // kills its tmux server and removes its files
   tmux_session(const tmux_session&) = delete;
   tmux_session& operator=(const tmux_session&) = delete;
 
@@ -90,7 +90,7 @@ class tmux_session {
 
  private:
   std::string tmux(const std::vector<std::string>& arguments, int* status = nullptr);
-  std::string directory_;  // the session's own files: socket, configuration, status
+  std::string directory_;  // its own files: socket, configuration, status
   std::string socket_;
   int pane_pid_ = -1;
 };

@@ -18,8 +18,8 @@
 #include "output_buffer.h"
 #include "screen_painter.h"
 #include "terminal_caps.h"
+#include "terminal_hold.h"
 #include "terminal_profile.h"
-#include "terminal_session.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void update_give_back() {
   output_init(&bytes, -1);
   painter_output_exit(&state.painter, &bytes);
   if (state.too_small) output_text(&bytes, "\r\n");
-  session_set_give_back(bytes.bytes, bytes.length);
+  hold_set_give_back(bytes.bytes, bytes.length);
 }
 
 void show_size_message(int rows, int columns) {
@@ -101,10 +101,10 @@ void paint(const screen_cell* cells, int cursor_column, int cursor_row, int curs
 
 // Whether a resize or a continue was signalled since the last look (the pipe is drained).
 bool wakeup_pending() {
-  pollfd ready = {session_wake_fd(), POLLIN, 0};
+  pollfd ready = {hold_wake_fd(), POLLIN, 0};
   if (poll(&ready, 1, 0) <= 0) return false;
   char bytes[64];
-  while (read(session_wake_fd(), bytes, sizeof bytes) > 0) {
+  while (read(hold_wake_fd(), bytes, sizeof bytes) > 0) {
   }
   return true;
 }
@@ -127,7 +127,7 @@ void redraw_after_wakeup() {
 int next_key() {
   for (;;) {
     int key = 0;
-    switch (key_reader_next(&state.keys, session_wake_fd(), &key)) {
+    switch (key_reader_next(&state.keys, hold_wake_fd(), &key)) {
       case key_event_key:
         if (state.too_small) continue;  // the user cannot see what the key would act on
         return key;
@@ -165,7 +165,7 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
     *reason = "the terminal type ($TERM) cannot place the cursor";
     return false;
   }
-  if (!session_begin(in_fd, out_fd)) {
+  if (!hold_begin(in_fd, out_fd)) {
     *reason = "the terminal's modes cannot be set";
     return false;
   }
@@ -198,5 +198,5 @@ void terminal_backend_finish() {
                 console_cursor_type());
   painter_output_exit(&state.painter, &state.out);
   output_flush(&state.out);
-  session_end();
+  hold_end();
 }

@@ -9,14 +9,14 @@
 
 // Pre: in_fd and out_fd are terminals. Returns false, with nothing changed, when the modes
 // cannot be read or set.
-bool session_begin(int in_fd, int out_fd);
+bool hold_begin(int in_fd, int out_fd);
 // Gives the terminal its modes back and removes the handlers. Does not write the give-back
 // bytes: the caller writes its own final update first.
-void session_end();
-// Pre: count <= session_give_back_size. Async-signal-safe readers see either the old or the
+void hold_end();
+// Pre: count <= hold_give_back_size. Async-signal-safe readers see either the old or the
 // new bytes, never a mixture.
-void session_set_give_back(const char* bytes, int count);
-constexpr int session_give_back_size = 256;
+void hold_set_give_back(const char* bytes, int count);
+constexpr int hold_give_back_size = 256;
 // Readable when the screen needs a whole redraw; the key reader drains it.
-int session_wake_fd();
-bool session_active();
+int hold_wake_fd();
+bool hold_active();

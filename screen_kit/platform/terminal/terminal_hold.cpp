@@ -1,6 +1,6 @@
 // Terminal modes, signal handlers and the wake-up pipe.
 
-#include "terminal_session.h"
+#include "terminal_hold.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -29,7 +29,7 @@ struct sigaction previous_ending[ending_signal_count];
 struct sigaction previous_stop, previous_continue, previous_resize;
 
 struct give_back_bytes {
-  char bytes[session_give_back_size];
+  char bytes[hold_give_back_size];
   int count;
 };
 give_back_bytes give_back[2];
@@ -152,7 +152,7 @@ bool open_wake_pipe() {
 
 }  // namespace
 
-bool session_begin(int in_fd, int out_fd) {
+bool hold_begin(int in_fd, int out_fd) {
   if (active) return false;
   input.fd = in_fd;
   if (tcgetattr(in_fd, &input.modes) != 0) return false;
@@ -175,7 +175,7 @@ bool session_begin(int in_fd, int out_fd) {
   return true;
 }
 
-void session_end() {
+void hold_end() {
   if (!active) return;
   for (int i = 0; i < ending_signal_count; ++i)
     restore_handler(ending_signals[i], on_ending_signal, previous_ending[i]);
@@ -191,18 +191,18 @@ void session_end() {
   }
 }
 
-void session_set_give_back(const char* bytes, int count) {
+void hold_set_give_back(const char* bytes, int count) {
   const int next = 1 - give_back_current;
-  if (count > session_give_back_size) count = 0;
+  if (count > hold_give_back_size) count = 0;
   memcpy(give_back[next].bytes, bytes, static_cast<size_t>(count));
   give_back[next].count = count;
   give_back_current = next;
 }
 
-int session_wake_fd() {
+int hold_wake_fd() {
   return wake_pipe[0];
 }
 
-bool session_active() {
+bool hold_active() {
   return active;
 }
