@@ -6,12 +6,12 @@
 #include "advisory.h"
 #include "console.h"
 #include "critical_error.h"
+#include "demo_screen.h"
 #include "exit_status.h"
 #include "file_copy.h"
 #include "list_box.h"
 #include "midi_batch.h"
 #include "midi_select.h"
-#include "title_screen.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int run_midi_select() {
   _setcursortype(no_cursor);
   const int16_t count = scan_midi_drivers();
 
-  draw_title_screen();
+  draw_title_screen("Midi Driver Selection Menu");
   const list_box box = size_list_box(count);
   draw_list_box(box);
   const int16_t chosen_index = run_driver_list(box, count);
@@ -46,6 +46,6 @@ int run_midi_select() {
   else
     write_driver_batch();
 
-  show_final_screen();
+  show_plain_screen();
   return exit_ok;
 }

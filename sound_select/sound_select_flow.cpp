@@ -3,6 +3,7 @@
 
 #include "console.h"
 #include "critical_error.h"
+#include "demo_screen.h"
 #include "exit_status.h"
 #include "select_list.h"
 #include "selection_screen.h"
@@ -32,15 +33,16 @@ int run_sound_select() {
   _setcursortype(no_cursor);
   const int16_t count = scan_digital_drivers(driver_names, &driver_descriptions);
 
-  draw_title_screen();
+  draw_title_screen("Digitized Sound Driver Selection Menu");
   draw_driver_box();
   const int16_t chosen_index =
       select_from_list(list_left, list_top, list_right, list_bottom, driver_descriptions,
                        driver_description_size, count, 0);
-  clear_driver_box_and_hint();
+  clear_driver_box();
 
   // Only an index of a listed driver names a file; anything else takes the cancel path.
   const bool cancelled = chosen_index < 0 || chosen_index >= count;
+  clear_hint();
   if (!cancelled) {
     // The screen stays as it is: the batch file's commands run over the title screen.
     return batch_exit_status(write_driver_batch(driver_names[chosen_index]));
