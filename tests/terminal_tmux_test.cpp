@@ -207,6 +207,22 @@ TEST_F(TerminalTmux, OutputThatIsNoTerminalIsRefused) {
   EXPECT_EQ(std::filesystem::file_size(directory_ + "/out.txt"), 0u);
 }
 
+TEST_F(TerminalTmux, TerminalTypesThatCannotBeUsedAreRefused) {
+  const struct {
+    const char* setting;
+    const char* message;
+  } types[] = {{"env -u TERM", "unknown terminal type \"\""},
+               {"TERM=no-such-terminal", "unknown terminal type \"no-such-terminal\""},
+               {"TERM=dumb", "terminal type \"dumb\" cannot place the cursor"}};
+  for (const auto& type : types) {
+    auto tmux = std::make_unique<tmux_session>(std::string(type.setting) + " " + demo, directory_);
+    ASSERT_TRUE(tmux->wait_for_exit()) << type.setting;
+    EXPECT_EQ(tmux->exit_status(), 2) << type.setting;
+    EXPECT_TRUE(tmux->capture().contains(type.message)) << tmux->capture().text();
+    EXPECT_TRUE(std::filesystem::is_empty(directory_));
+  }
+}
+
 TEST_F(TerminalTmux, AbortGivesTheTerminalBack) {
   auto tmux = start();
   tmux->send_keys({"a"});

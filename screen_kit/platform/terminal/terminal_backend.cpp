@@ -157,16 +157,20 @@ void finish_at_exit() {
 
 bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   static terminal_caps caps;
+  static char why[128];
+  const char* type = getenv("TERM");
   if (!terminal_caps_load(&caps, nullptr, out_fd)) {
-    *reason = "the terminal type ($TERM) is not known";
+    snprintf(why, sizeof why, "unknown terminal type \"%s\" (TERM)", type ? type : "");
+    *reason = why;
     return false;
   }
   if (!caps.place_cursor[0] || !caps.clear_all[0]) {
-    *reason = "the terminal type ($TERM) cannot place the cursor";
+    snprintf(why, sizeof why, "terminal type \"%s\" cannot place the cursor", type);
+    *reason = why;
     return false;
   }
   if (!hold_begin(in_fd, out_fd)) {
-    *reason = "the terminal's modes cannot be set";
+    *reason = "cannot set the terminal's modes";
     return false;
   }
   state.out_fd = out_fd;

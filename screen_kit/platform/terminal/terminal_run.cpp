@@ -29,7 +29,7 @@ int terminal_run(int (*flow)()) {
   }
   const char* reason = "";
   if (!terminal_backend_start(STDIN_FILENO, STDOUT_FILENO, &reason)) {
-    fprintf(stderr, "%s: cannot use this terminal: %s\n", program_name(), reason);
+    fprintf(stderr, "%s: %s\n", program_name(), reason);
     return exit_no_terminal;
   }
   const int status = flow();
