@@ -42,16 +42,16 @@ int16_t scan_midi_drivers() {
   memset(midi_drivers, 0, sizeof(midi_drivers));
   int16_t filled = 0;
   find_block found;
-  uint16_t result = dos_find_first("*.ADD", 0, &found);
-  while (result == dos_ok) {
+  // The table is never overrun: the first 100 description files in search order are listed
+  // and later ones passed over unopened. The search still runs to its end so that it releases
+  // what it holds.
+  for (uint16_t result = dos_find_first("*.ADD", 0, &found); result == dos_ok;
+       result = dos_find_next(&found)) {
+    if (filled == midi_driver_capacity) continue;
     midi_driver_entry* entry = &midi_drivers[filled];
     set_driver_name(entry, found.name);
     read_description(entry, found.name);
     ++filled;
-    // The table is never overrun: the first 100 description files in search order are
-    // listed, and the search is not taken further.
-    if (filled == midi_driver_capacity) break;
-    result = dos_find_next(&found);
   }
   qsort(midi_drivers, static_cast<size_t>(filled), sizeof(midi_driver_entry), compare_descriptions);
   return filled;
