@@ -172,8 +172,11 @@ int cprintf(const char* format, ...) {
   va_start(values, format);
   const int length = vsnprintf(text, sizeof text, format, values);
   va_end(values);
+  if (length < 0) return length;
   cputs(text);
-  return length;
+  // What was written: a longer result is cut to the buffer, as the programs never need more.
+  const int longest = static_cast<int>(sizeof text) - 1;
+  return length < longest ? length : longest;
 }
 
 void textcolor(int foreground) {

@@ -237,6 +237,14 @@ TEST_F(Console, PutchCputsAndCprintfWriteInTheCurrentAttribute) {
   EXPECT_EQ(wherex(), 13);
 }
 
+TEST_F(Console, CprintfCutsAnOverlongTextAndCountsWhatItWrote) {
+  const std::string long_text(300, 'x');
+  EXPECT_EQ(cprintf("%s", long_text.c_str()), 255);
+  // 255 characters from column 1 of row 1 fill three rows and 15 columns of the fourth.
+  EXPECT_EQ(wherex(), 16);
+  EXPECT_EQ(wherey(), 4);
+}
+
 TEST_F(Console, AttributeOperationsKeepTheirBits) {
   enum operation { color, background, attr };
   struct attribute_case {
