@@ -81,7 +81,7 @@ long read_until_quiet(int master, child_state* child, clock_type::time_point* la
   char buffer[65536];
   for (;;) {
     pollfd ready = {master, POLLIN, 0};
-    const int count = poll(&ready, 1, 10);
+    const int count = poll(&ready, 1, 1);  // short, so the end is seen when it comes
     check_child(child);
     if (count > 0) {
       const ssize_t got = read(master, buffer, sizeof buffer);

@@ -8,7 +8,7 @@
 # ESC to exit < 50 ms, peak memory < 3 MiB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-midi_select=$(realpath "${1:-$root/build/bin/midi_select}")
+midi_select=$(realpath -m "${1:-$root/build/bin/midi_select}")
 [ -x "$midi_select" ] || {
   echo "no $midi_select: build it first (cmake --preset default && cmake --build --preset default)" >&2
   exit 1
