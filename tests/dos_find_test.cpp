@@ -13,17 +13,11 @@
 
 #include "dos_fixture.h"
 #include "dos_services.h"
+#include "search_order.h"
 
 namespace {
 
-std::vector<std::string> found_names(const char* pattern) {
-  std::vector<std::string> names;
-  find_block found{};
-  for (uint16_t status = dos_find_first(pattern, 0, &found); status == dos_ok;
-       status = dos_find_next(&found))
-    names.push_back(found.name);
-  return names;
-}
+using test_support::search_order;
 
 using Names = std::vector<std::string>;
 
@@ -45,13 +39,13 @@ TEST_F(DosFind, DeliversOnlyRegularFilesUnderShortNames) {
   ASSERT_EQ(symlink("GOOD.ADD", "LINK.ADD"), 0);  // a link to a regular file counts
   ASSERT_EQ(symlink("DIR.ADD", "DIRLINK.ADD"), 0);
 
-  EXPECT_EQ(found_names("*.ADD"), (Names{"GOOD.ADD", "LINK.ADD", "LOWER.ADD", "RO.ADD"}));
+  EXPECT_EQ(search_order("*.ADD"), (Names{"GOOD.ADD", "LINK.ADD", "LOWER.ADD", "RO.ADD"}));
 }
 
 TEST_F(DosFind, DeliversByUpperCaseNameInByteOrder) {
   for (const char* name : {"b.add", "A.ADD", "_.ADD", "c.ADD", "AB.ADD", "1.ADD", "a0.add"})
     put_file(name, "x");
-  EXPECT_EQ(found_names("*.ADD"),
+  EXPECT_EQ(search_order("*.ADD"),
             (Names{"1.ADD", "A.ADD", "A0.ADD", "AB.ADD", "B.ADD", "C.ADD", "_.ADD"}));
 }
 
@@ -113,8 +107,8 @@ TEST_F(DosFind, APatternWithADirectorySearchesThere) {
   ASSERT_EQ(mkdir("sub", 0755), 0);
   put_file("sub/IN.ADD", "x");
   put_file("OUT.ADD", "x");
-  EXPECT_EQ(found_names("SUB\\*.ADD"), (Names{"IN.ADD"}));
-  EXPECT_EQ(found_names((root + "/sub/*.*").c_str()), (Names{"IN.ADD"}));
+  EXPECT_EQ(search_order("SUB\\*.ADD"), (Names{"IN.ADD"}));
+  EXPECT_EQ(search_order((root + "/sub/*.*").c_str()), (Names{"IN.ADD"}));
   find_block found{};
   EXPECT_EQ(dos_find_first("NOSUCH\\*.ADD", 0, &found), dos_path_not_found);
 }
@@ -142,7 +136,7 @@ TEST_F(DosFind, ManyFilesAreAllDeliveredInOrder) {
     snprintf(name, sizeof name, "F%04d.ADD", i);
     expected.push_back(name);
   }
-  EXPECT_EQ(found_names("*.ADD"), expected);
+  EXPECT_EQ(search_order("*.ADD"), expected);
 }
 
 }  // namespace

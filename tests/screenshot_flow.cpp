@@ -5,33 +5,18 @@
 
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "console.h"
 #include "console_backend.h"
-#include "critical_error_hook.h"
-#include "dos_faults.h"
 #include "screenshot_svg.h"
 
 namespace screenshot {
 namespace {
 
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void write_file(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-void clear_hooks() {
-  dos_set_fault_hook(nullptr);
-  dos_set_critical_error_hook(nullptr);
+  test_support::write_bytes(file, bytes);
 }
 
 struct key_script {
@@ -80,27 +65,13 @@ bool updating() {
 }  // namespace
 
 example_directory::example_directory(const std::string& name)
-    : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "screenshot.XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
+    : test_support::scratch_directory("screenshot") {
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(EXAMPLES_DIR) / name)) {
     if (!entry.is_regular_file() || entry.path().filename().string().starts_with(".")) continue;
-    std::filesystem::copy_file(entry.path(), path_ / entry.path().filename());
+    std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
   }
-  std::filesystem::current_path(path_);
-  clear_hooks();
-}
-
-example_directory::~example_directory() {
-  clear_hooks();
-  std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string example_directory::read(const std::string& file) const {
-  return read_file(path_ / file);
+  test_support::clear_dos_hooks();
 }
 
 void script_keys(std::vector<int> keys) {
@@ -135,7 +106,7 @@ bool script_ran_out() {
   if (!std::filesystem::exists(committed))
     return ::testing::AssertionFailure()
            << committed << " is missing; run the tests with UPDATE_SCREENSHOTS=1 to write it";
-  const std::string expected = read_file(committed);
+  const std::string expected = test_support::read_bytes(committed);
   if (expected == drawn) return ::testing::AssertionSuccess();
   const std::filesystem::path left = std::filesystem::path(DRAWN_DIR) / (name + ".svg");
   write_file(left, drawn);

@@ -10,27 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "scratch_directory.h"
 #include "screen_cell.h"
 
 namespace screenshot {
 
 using screen = std::vector<screen_cell>;
 
-// A fresh copy of examples/<name> (its files, not its dot-files), current while the object
-// lives and removed afterwards. No fault or critical-error hook is left in place before or after.
-class example_directory {
+// A fresh copy of examples/<name> (its files, not its dot-files) in a scratch directory, current
+// while the object lives and removed afterwards. No fault or critical-error hook is left in place
+// before or after.
+class example_directory : public test_support::scratch_directory {
  public:
   explicit example_directory(const std::string& name);
-  ~example_directory();
-  example_directory(const example_directory&) = delete;
-  example_directory& operator=(const example_directory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string read(const std::string& file) const;
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
 };
 
 // Resets the console and installs a backend that serves keys (read_key codes) and keeps the

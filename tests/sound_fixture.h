@@ -5,49 +5,19 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "catalogue_memory.h"
-#include "dos_services.h"
+#include "scratch_directory.h"
+#include "search_order.h"
 
 namespace sound_test {
 
-// A fresh directory under the system's temporary directory, current while the object lives;
-// removed with everything in it afterwards.
-class scratch_directory {
+// The shared scratch directory, current while the object lives.
+class scratch_directory : public test_support::scratch_directory {
  public:
-  scratch_directory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sound_test.XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
-  }
-  ~scratch_directory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  scratch_directory(const scratch_directory&) = delete;
-  scratch_directory& operator=(const scratch_directory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
+  scratch_directory() : test_support::scratch_directory("sound_test") {}
 };
 
 // The 52-byte header of a driver program: a short jump over it, the signature in bytes 3 to
@@ -61,15 +31,7 @@ inline std::string driver_bytes(const std::string& description,
   return bytes + std::string("\xBA\x40\x01\xB4\x09\xCD\x21\xB8\x00\x4C\xCD\x21", 12) + "ok\r\n$";
 }
 
-// The names that the directory search delivers for pattern, in its own order.
-inline std::vector<std::string> search_order(const char* pattern) {
-  std::vector<std::string> names;
-  find_block found;
-  for (uint16_t status = dos_find_first(pattern, 0, &found); status == dos_ok;
-       status = dos_find_next(&found))
-    names.emplace_back(found.name);
-  return names;
-}
+using test_support::search_order;
 
 // An allocator for the catalogue that records every request, can be told to fail from a given
 // request on, and frees the block that it handed out last when the test ends (the program
