@@ -14,4 +14,12 @@ if(TARGET midi_select AND TARGET sound_select)
     MIDI_SELECT_PROGRAM="$<TARGET_FILE:midi_select>"
     SOUND_SELECT_PROGRAM="$<TARGET_FILE:sound_select>")
   add_dependencies(hostile_directory_tests midi_select sound_select)
+
+  # What the runs change, seen through strace.
+  add_area_test(hostile_writes_tests hostile_writes_test.cpp)
+  target_link_libraries(hostile_writes_tests PRIVATE hostile_fixture)
+  target_compile_definitions(hostile_writes_tests PRIVATE
+    MIDI_SELECT_PROGRAM="$<TARGET_FILE:midi_select>"
+    SOUND_SELECT_PROGRAM="$<TARGET_FILE:sound_select>")
+  add_dependencies(hostile_writes_tests midi_select sound_select)
 endif()
