@@ -9,22 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "critical_error_hook.h"
 #include "dos_faults.h"
+#include "scratch_directory.h"
 
 inline void put_file(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  test_support::write_bytes(path, bytes);
   chmod(path.c_str(), mode);
 }
 
 inline std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return test_support::read_bytes(path);
 }
 
 inline bool exists_entry(const std::string& path) {
@@ -56,30 +52,8 @@ inline void plan_fault(dos_call call, int error, int times) {
 
 class DosDirectory : public testing::Test {
  protected:
-  void SetUp() override {
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous_directory = here;
-    char pattern[] = "/tmp/dos_services_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    ASSERT_EQ(chdir(root.c_str()), 0);
-  }
-
-  void TearDown() override {
-    dos_set_fault_hook(nullptr);
-    dos_set_critical_error_hook(nullptr);
-    EXPECT_EQ(chdir(previous_directory.c_str()), 0);
-    std::error_code ignored;
-    std::filesystem::permissions(root, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root, ignored);
-  }
-
-  std::string root;
-
- private:
-  std::string previous_directory;
+  test_support::scratch_directory scratch{"dos_services"};
+  const std::string root = scratch.path().string();  // absolute, the current directory
 };
 
 // A small tmpfs mounted on a directory of the test, for real read-only and full disks; the test

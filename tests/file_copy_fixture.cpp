@@ -5,30 +5,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-void CopyDirectory::SetUp() {
-  char current[4096];
-  ASSERT_NE(getcwd(current, sizeof current), nullptr);
-  previous_directory = current;
-  char name[] = "/tmp/copyXXXXXX";
-  ASSERT_NE(mkdtemp(name), nullptr);
-  root = name;
-  ASSERT_EQ(chdir(root.c_str()), 0);
-}
-
-void CopyDirectory::TearDown() {
-  EXPECT_EQ(chdir(previous_directory.c_str()), 0);
-  // Give back write permission first, so read-only files and directories go too.
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ignored))
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(root, ignored);
-}
-
 std::string pattern_bytes(size_t size, unsigned seed) {
   std::string bytes(size, '\0');
   uint32_t state = seed * 2654435761u + 1;
@@ -40,14 +16,11 @@ std::string pattern_bytes(size_t size, unsigned seed) {
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
+  ASSERT_TRUE(test_support::write_bytes(path, bytes)) << path;
 }
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return test_support::read_bytes(path);
 }
 
 bool file_exists(const std::string& path) {

@@ -8,14 +8,11 @@
 
 #include <string>
 
+#include "scratch_directory.h"
+
 class CopyDirectory : public testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  std::string root;  // absolute path of the temporary directory, the current directory
- private:
-  std::string previous_directory;
+  test_support::scratch_directory scratch{"copy"};
 };
 
 // Bytes that differ from chunk to chunk and from file to file, so a chunk in the wrong place or

@@ -26,6 +26,7 @@
 #include "memory_console.h"
 #include "midi_select.h"
 #include "read_key.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ int planned_fault(dos_call call, const char* path, uint16_t) {
 
 constexpr int64_t fixture_seconds = 771691496;  // 15 June 1994, 14:44:56 UTC: even seconds
 
-std::string read_whole(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::read_bytes;
 
 // One call of each kind, with what it needs done before it (by calls of other kinds, which the
 // plan leaves alone). Returns the faulted call's result; effect_ok says whether it did its work.
@@ -116,7 +114,7 @@ call_result run_write() {
   uint16_t done = 0;
   const uint16_t status = dos_write(handle, text, 5, &done);
   dos_close(handle);
-  return {status, done == 5 && read_whole("OUT.TXT") == "hello"};
+  return {status, done == 5 && read_bytes("OUT.TXT") == "hello"};
 }
 
 call_result run_seek() {
@@ -218,27 +216,15 @@ const service_case service_cases[] = {
 class PromptThroughFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(getcwd(start_directory, sizeof start_directory), nullptr);
-    char pattern[] = "/tmp/prompt_fault_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fixture = pattern;
     reset_fixture();
     memory_console_install();
     install_critical_error_handler();
     dos_set_fault_hook(planned_fault);
   }
 
-  void TearDown() override {
-    dos_set_fault_hook(nullptr);
-    dos_set_critical_error_hook(nullptr);
-    EXPECT_EQ(chdir(start_directory), 0);
-    std::filesystem::remove_all(fixture);
-  }
-
   // Back to the fixture's first state, for the next case of a table.
   void reset_fixture() {
-    ASSERT_EQ(chdir(start_directory), 0);
-    std::filesystem::remove_all(fixture);
+    scratch.remove_contents();
     std::filesystem::create_directories(fixture / "SUB");
     std::ofstream(fixture / "ONE.ADD") << "first";
     std::ofstream(fixture / "TWO.ADD") << "second";
@@ -251,8 +237,9 @@ class PromptThroughFaults : public ::testing::Test {
     plan = {call, error, times, first, after, 0};
   }
 
-  char start_directory[PATH_MAX];
-  std::filesystem::path fixture;
+  // Both hooks are taken out and the test's own directory comes back when it ends.
+  test_support::scratch_directory scratch{"prompt_fault"};
+  const std::filesystem::path fixture = scratch.path();
 };
 
 }  // namespace
@@ -444,8 +431,8 @@ TEST_F(PromptInTheMidiFlow, WithoutAFaultWritesTheDriverAndTheBatchFile) {
   memory_console_install();
   memory_console_push_key(key_enter);
   EXPECT_EQ(run_midi_select(), exit_ok);
-  EXPECT_TRUE(same_bytes(driver_content(), read_whole("VELTRO.ADV")));
-  EXPECT_EQ(read_whole("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
+  EXPECT_TRUE(same_bytes(driver_content(), read_bytes("VELTRO.ADV")));
+  EXPECT_EQ(read_bytes("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
 }
 
 TEST_F(PromptInTheMidiFlow, TerminateEndsTheFlowBeforeTheBatchFile) {
@@ -467,7 +454,7 @@ TEST_F(PromptInTheMidiFlow, TerminateEndsTheFlowBeforeTheBatchFile) {
     EXPECT_EQ(size_of(drivers / "VELTRO.ADV"), c.installed_bytes);
     if (c.installed_bytes > 0) {
       EXPECT_TRUE(same_bytes(driver_content().substr(0, size_t(c.installed_bytes)),
-                             read_whole((drivers / "VELTRO.ADV").c_str())));
+                             read_bytes((drivers / "VELTRO.ADV").c_str())));
     }
   }
 }
@@ -483,6 +470,6 @@ TEST_F(PromptInTheMidiFlow, RetryInTheCopyGoesOnToTheBatchFile) {
   EXPECT_EQ(run_midi_select(), exit_ok);
   EXPECT_EQ(memory_console_keys_left(), 0);
   EXPECT_FALSE(memory_console_exhausted());
-  EXPECT_TRUE(same_bytes(driver_content(), read_whole("VELTRO.ADV")));
-  EXPECT_EQ(read_whole("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
+  EXPECT_TRUE(same_bytes(driver_content(), read_bytes("VELTRO.ADV")));
+  EXPECT_EQ(read_bytes("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
 }
