@@ -15,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace hostile {
 
@@ -68,6 +69,20 @@ bool plain_text_after(const tmux_test::pane_screen& screen) {
     return true;
   }
   return false;
+}
+
+// The screen once two captures a moment apart agree: a screen shows in one write, but the
+// terminal may take it in in parts.
+tmux_test::pane_screen settled_screen(tmux_test::tmux_session& terminal) {
+  tmux_test::pane_screen before = terminal.capture();
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    std::this_thread::sleep_for(30ms);
+    tmux_test::pane_screen now = terminal.capture();
+    if (now.text() == before.text() && now.dump() == before.dump()) return now;
+    if (std::chrono::steady_clock::now() >= deadline) return now;
+    before = std::move(now);
+  }
 }
 
 }  // namespace
@@ -184,12 +199,13 @@ run_result run(const std::string& command, const std::string& directory, const s
   tmux_test::tmux_session terminal(wrapped, directory, 80, 25, environment);
   run_result result;
   result.listed = terminal.wait_for_text(shown, patience);
-  result.list_screen = terminal.capture();
+  result.list_screen = settled_screen(terminal);
   if (result.listed) drive(terminal);
   result.ended = terminal.wait_for_exit(patience);
   if (!result.ended) return result;
   result.status = terminal.exit_status();
-  result.last_screen = terminal.capture();
+  terminal.wait_for_text(end_marker, patience);  // printed, but maybe not yet taken in
+  result.last_screen = settled_screen(terminal);
   result.terminal_state = terminal.terminal_modes_after() + terminal.pane_format(pane_modes);
   result.text_after_is_plain = plain_text_after(result.last_screen);
   return result;
