@@ -3,13 +3,12 @@
 
 #include <stdio.h>
 
-#include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "midi_fixture.h"
+#include "pane_check.h"
 #include "tmux_session.h"
 
 namespace {
@@ -33,29 +32,8 @@ std::string shell_output(const std::string& command) {
   return output;
 }
 
-// The program's last screen: blank on black, the cursor shown at the top-left corner.
-void expect_final_screen(tmux_session& session) {
-  const pane_screen screen = session.capture();
-  std::string blank_rows;
-  for (int row = 0; row < 25; ++row)
-    blank_rows += std::string(80, ' ') + "\n";
-  EXPECT_EQ(screen.text(), blank_rows) << screen.dump();
-  for (const tmux_test::pane_cell& cell : screen.cells)
-    ASSERT_EQ(cell.attribute >> 4, 0) << screen.dump();
-  EXPECT_EQ(session.pane_format("#{cursor_flag}"), "1");
-  EXPECT_EQ(session.pane_format("#{cursor_x},#{cursor_y}"), "0,0");
-}
-
-// The terminal is back in the modes a shell expects: lines edited, keys echoed, signals on.
-void expect_sane_terminal(tmux_session& session) {
-  const std::string modes = session.terminal_modes_after();
-  std::set<std::string> set_modes;
-  std::istringstream words(modes);
-  for (std::string word; words >> word;)
-    set_modes.insert(word);
-  for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
-    EXPECT_EQ(set_modes.count(mode), 1u) << mode << " not set in:\n" << modes;
-}
+using pane_check::expect_plain_last_screen;
+using pane_check::expect_shell_modes;
 
 class MidiTerminal : public ::testing::Test {
  protected:
@@ -100,8 +78,8 @@ TEST_F(MidiTerminal, AChoiceInstallsTheDriverWithItsTimeAndWritesTheLoaderBatch)
   session.send_keys({"Enter"});
   ASSERT_TRUE(session.wait_for_exit());
   EXPECT_EQ(session.exit_status(), 0);
-  expect_final_screen(session);
-  expect_sane_terminal(session);
+  expect_plain_last_screen(session);
+  expect_shell_modes(session);
 
   EXPECT_EQ(dir.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
   EXPECT_EQ(dir.read("VELTRO.ADV"), big);
@@ -121,8 +99,8 @@ TEST_F(MidiTerminal, EscapeCancelsCopiesNothingAndGivesTheTerminalBack) {
   session.send_keys({"Down", "Escape"});
   ASSERT_TRUE(session.wait_for_exit());
   EXPECT_EQ(session.exit_status(), 0);
-  expect_final_screen(session);
-  expect_sane_terminal(session);
+  expect_plain_last_screen(session);
+  expect_shell_modes(session);
 
   EXPECT_EQ(dir.read("MIDISEL.BAT"), "CLS\r\n");
   EXPECT_FALSE(dir.exists("VELTRO.ADV"));
@@ -161,8 +139,8 @@ TEST_F(MidiTerminal, ControlBytesInADescriptionShowAsTheirGlyphs) {
   session.send_keys({"Escape"});
   ASSERT_TRUE(session.wait_for_exit());
   EXPECT_EQ(session.exit_status(), 0);
-  expect_final_screen(session);
-  expect_sane_terminal(session);
+  expect_plain_last_screen(session);
+  expect_shell_modes(session);
 }
 
 }  // namespace

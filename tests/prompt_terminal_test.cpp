@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "exit_status.h"
+#include "pane_check.h"
 #include "prompt_screen.h"
+#include "scratch_directory.h"
 #include "tmux_session.h"
 
 namespace {
@@ -32,10 +34,7 @@ const char batch_name[] = "MIDISEL.BAT";
 const char batch_text[] = "VELTRO 64>NUL\r\nPART3\r\n";
 const char driver_bytes[] = "\x01\x02 a small driver \xFE\xFF";
 
-std::string read_whole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::read_bytes;
 
 std::string quoted(const std::string& text) {  // for /bin/sh
   std::string out = "'";
@@ -45,7 +44,7 @@ std::string quoted(const std::string& text) {  // for /bin/sh
 }
 
 int line_count(const std::filesystem::path& path) {
-  const std::string text = read_whole(path);
+  const std::string text = read_bytes(path);
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
@@ -91,10 +90,7 @@ void expect_terminated_terminal(tmux_session& terminal) {
         << "row " << row << ":\n"
         << pane.dump();
   EXPECT_EQ(terminal.pane_format("#{cursor_flag}"), "1");
-  std::string modes = " " + terminal.terminal_modes_after() + " ";
-  std::replace(modes.begin(), modes.end(), '\n', ' ');
-  for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl ", " opost "})
-    EXPECT_NE(modes.find(mode), std::string::npos) << "mode" << mode << "not restored:" << modes;
+  pane_check::expect_shell_modes(terminal);
 }
 
 bool command_works(const std::string& command) {
@@ -106,18 +102,14 @@ class PromptOnTheTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/prompt_terminal_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fixture = pattern;
+    scratch.emplace("prompt_terminal");
+    fixture = scratch->path();
     std::ofstream(fixture / "SAMPLE.ADD", std::ios::binary) << "Sample synthesizer\r\n";
     std::ofstream(fixture / "SAMPLE.ADV", std::ios::binary) << driver_bytes;
   }
 
   void TearDown() override {
     if (!mounted.empty()) umount2(mounted.c_str(), MNT_DETACH);
-    if (fixture.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(fixture, ignored);
   }
 
   // The program with settings for itself only (not for the harness's shell). A sanitizer
@@ -143,7 +135,7 @@ class PromptOnTheTerminal : public ::testing::Test {
         << dialog_shown(terminal.capture()).message();
     const pane_screen pane = terminal.capture();
     EXPECT_TRUE(title_screen_around(pane));
-    EXPECT_EQ(read_whole(fixture / "VELTRO.ADV"), driver_bytes) << "the copy comes first";
+    EXPECT_EQ(read_bytes(fixture / "VELTRO.ADV"), driver_bytes) << "the copy comes first";
   }
 
   bool wait_for_lines(const std::filesystem::path& log, int lines) {
@@ -155,6 +147,7 @@ class PromptOnTheTerminal : public ::testing::Test {
     return true;
   }
 
+  std::optional<test_support::scratch_directory> scratch;  // made once tmux is known to be there
   std::filesystem::path fixture;
   std::string mounted;
 };
@@ -168,7 +161,7 @@ TEST_F(PromptOnTheTerminal, RetryGoesOnAndWritesTheBatchFile) {
   terminal.send_keys({"R"});
   ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
   EXPECT_EQ(terminal.exit_status(), exit_ok);
-  EXPECT_EQ(read_whole(fixture / batch_name), batch_text);
+  EXPECT_EQ(read_bytes(fixture / batch_name), batch_text);
   EXPECT_EQ(line_count(fixture / "faults.log"), 1);
 }
 
@@ -196,7 +189,7 @@ TEST_F(PromptOnTheTerminal, InjectedByStraceRetryAsksAgainAndEscapeTerminates) {
   choose_driver_until_the_dialog(terminal);
 
   terminal.send_keys({"R"});
-  ASSERT_TRUE(wait_for_lines(log, 2)) << read_whole(log);
+  ASSERT_TRUE(wait_for_lines(log, 2)) << read_bytes(log);
   ASSERT_TRUE(terminal.wait_for([](const pane_screen& pane) { return bool(dialog_shown(pane)); }))
       << terminal.capture().dump();
   terminal.send_keys({"Escape"});
@@ -222,12 +215,12 @@ TEST_F(PromptOnTheTerminal, ReadOnlyMountIsRemediedWhileTheDialogWaits) {
 
   tmux_session terminal(program(), fixture.string());
   choose_driver_until_the_dialog(terminal);
-  EXPECT_EQ(read_whole(batch), "OLD\r\n");
+  EXPECT_EQ(read_bytes(batch), "OLD\r\n");
 
   ASSERT_EQ(mount(nullptr, batch.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0)
       << strerror(errno);
   terminal.send_keys({"R"});
   ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
   EXPECT_EQ(terminal.exit_status(), exit_ok);
-  EXPECT_EQ(read_whole(batch), batch_text);
+  EXPECT_EQ(read_bytes(batch), batch_text);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pane_check.h"
 #include "sound_fixture.h"
 #include "tmux_session.h"
 
@@ -107,15 +108,7 @@ TEST_F(SoundTerminal, EscapeWritesClsAndLeavesAPlainScreen) {
   EXPECT_EQ(session.exit_status(), 0);
 
   EXPECT_EQ(dir.read("SOUNDSEL.BAT"), "CLS\r\n");
-  const pane_screen last = session.capture();
-  std::string blank_rows;
-  for (int row = 0; row < 25; ++row)
-    blank_rows += std::string(80, ' ') + "\n";
-  EXPECT_EQ(last.text(), blank_rows) << last.dump();
-  for (const tmux_test::pane_cell& cell : last.cells)
-    ASSERT_EQ(cell.attribute >> 4, 0) << last.dump();
-  EXPECT_EQ(session.pane_format("#{cursor_flag}"), "1");
-  EXPECT_EQ(session.pane_format("#{cursor_x},#{cursor_y}"), "0,0");
+  pane_check::expect_plain_last_screen(session);
 }
 
 }  // namespace
