@@ -2,13 +2,7 @@
 # pages compressed as Debian and most distributions ship them (plain where gzip is missing).
 include(GNUInstallDirs)
 
-# The programs exist where the terminal backend can be built; the package check tells when one
-# is missing.
-foreach(program IN ITEMS midi_select sound_select)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS midi_select sound_select RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH project_root)
 set(manual_page_dir ${project_root}/man)

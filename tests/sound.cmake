@@ -4,15 +4,9 @@ target_link_libraries(sound_catalogue_tests PRIVATE sound_select_flow)
 add_area_test(sound_flow_tests sound_flow_test.cpp)
 target_link_libraries(sound_flow_tests PRIVATE sound_select_flow)
 
-# The real program on a real terminal, through the tmux harness. Registered once every area's
-# list has been read, since the harness library is defined by another area's list.
-function(add_sound_terminal_test)
-  if(TARGET sound_select AND TARGET tmux_session)
-    add_area_test(sound_terminal_tests sound_terminal_test.cpp)
-    target_link_libraries(sound_terminal_tests PRIVATE tmux_session sound_select_flow)
-    target_compile_definitions(sound_terminal_tests PRIVATE
-      SOUND_SELECT_PROGRAM="$<TARGET_FILE:sound_select>")
-    add_dependencies(sound_terminal_tests sound_select)
-  endif()
-endfunction()
-cmake_language(DEFER CALL add_sound_terminal_test)
+# The real program on a real terminal, through the tmux harness.
+add_area_test(sound_terminal_tests sound_terminal_test.cpp)
+target_link_libraries(sound_terminal_tests PRIVATE tmux_session sound_select_flow)
+target_compile_definitions(sound_terminal_tests PRIVATE
+  SOUND_SELECT_PROGRAM="$<TARGET_FILE:sound_select>")
+add_dependencies(sound_terminal_tests sound_select)

@@ -1,9 +1,5 @@
 # The terminal backend: glyph table, colour map, key decoder and painter in-process; the real
-# terminal through tmux with a demo program of known screen. tmux_session is the harness other
-# areas use for their programs' tmux tests (link it: target_link_libraries(x PRIVATE tmux_session)).
-add_library(tmux_session STATIC tmux_session.cpp)
-target_include_directories(tmux_session PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tmux_session PUBLIC screen_kit_terminal)
+# terminal through tmux with a demo program of known screen.
 
 add_executable(terminal_demo terminal_demo_main.cpp)
 target_link_libraries(terminal_demo PRIVATE screen_kit_terminal)
