@@ -18,10 +18,11 @@ root=$PWD
 
 seconds=5
 brief=0
+seed=()
 targets=()
 while (($#)); do
   case "$1" in
-    --brief) brief=1 seconds=3 ;;
+    --brief) brief=1 seconds=3 seed=(-seed=1) ;;  # the same mutations on every run
     --long) seconds=${2:?--long needs a number of seconds}; shift ;;
     --seconds) seconds=${2:?--seconds needs a number}; shift ;;
     -h|--help) sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -65,7 +66,7 @@ for target in "${targets[@]}"; do
   ((brief)) || echo "=== $target: $seconds s"
   if "$build/$target" "$corpus" "$root/fuzz/corpus/$target" -max_total_time="$seconds" \
       -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts/" -print_final_stats=1 \
-      >"$log" 2>&1; then
+      "${seed[@]}" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$target: ${runs:-?} inputs in $seconds s, no failure"
   else
