@@ -104,6 +104,25 @@ TEST_F(DosHandles, OpenFailuresGiveDosCodes) {
   dos_close(handle);
 }
 
+// A file that becomes a FIFO between the directory search and the open: the open refuses it at
+// once instead of waiting for the FIFO's other end. The fault hook runs just before the attempt,
+// so it stands in for whoever swaps the file.
+int swap_in_a_fifo(dos_call call, const char* path, uint16_t) {
+  if (call == dos_call::open && unlink(path) == 0) mkfifo(path, 0644);
+  return 0;
+}
+
+TEST_F(DosHandles, AFileSwappedForAFifoBeforeTheOpenIsRefusedWithoutWaiting) {
+  dos_set_fault_hook(swap_in_a_fifo);
+  for (const uint8_t mode : {dos_read_access, dos_write_access, dos_read_write}) {
+    put_file("SWAP.ADV", "a driver");
+    uint16_t handle = 0xFFFF;
+    EXPECT_EQ(dos_open("SWAP.ADV", mode, &handle), dos_access_denied) << "mode " << int(mode);
+    unlink("SWAP.ADV");
+  }
+  dos_set_fault_hook(nullptr);
+}
+
 TEST_F(DosHandles, CreateReusesAFileThatDiffersOnlyInCase) {
   put_file("midisel.bat", "an older and longer batch file");
   uint16_t handle = 0;

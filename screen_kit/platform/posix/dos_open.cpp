@@ -34,30 +34,41 @@ int open_interruptible(const char* path, int flags, mode_t mode = 0) {
   return descriptor;
 }
 
-// A FIFO or a socket is no file to DOS, and opening a FIFO would wait for its other end.
-int refuse_if_no_file(const char* path) {
-  struct stat info;
-  if (stat(path, &info) != 0) return errno;
-  return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ? EACCES : 0;
+bool is_no_file(mode_t kind) {
+  return S_ISFIFO(kind) || S_ISSOCK(kind) || S_ISDIR(kind);
 }
 
-// DOS opens neither directories nor, for writing, read-only files.
+// Why a non-blocking open failed. A FIFO without a reader, opened for writing, and a socket
+// both give ENXIO, which would otherwise read as a drive that is not ready.
+int open_failure(const char* path, int error) {
+  struct stat info;
+  if (error == ENXIO && stat(path, &info) == 0 && is_no_file(info.st_mode)) return EACCES;
+  return error;
+}
+
+// DOS opens neither FIFOs, sockets or directories, which are no files to it, nor, for writing,
+// read-only files.
 int refuse_if_not_allowed(int descriptor, uint8_t mode) {
   struct stat info;
   if (fstat(descriptor, &info) != 0) return errno;
-  if (S_ISDIR(info.st_mode)) return EACCES;
+  if (is_no_file(info.st_mode)) return EACCES;
   if (mode != dos_read_access && (info.st_mode & write_bits) == 0) return EACCES;
   return 0;
 }
 
+// Opened without blocking, so a FIFO put in a file's place never makes the program wait for its
+// other end; reads and writes then block as usual.
 int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   host_path path;
   if (!translate_dos_path(dos_path, &path)) return errno;
   if (const int error = resolve_case(&path, entry_kind::file)) return error;
-  if (const int error = refuse_if_no_file(path.text)) return error;
-  const int descriptor = open_interruptible(path.text, access_flags(mode) | common_flags);
-  if (descriptor < 0) return errno;
-  if (const int error = refuse_if_not_allowed(descriptor, mode)) {
+  const int descriptor =
+      open_interruptible(path.text, access_flags(mode) | O_NONBLOCK | common_flags);
+  if (descriptor < 0) return open_failure(path.text, errno);
+  int error = refuse_if_not_allowed(descriptor, mode);
+  if (error == 0 && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+    error = errno;
+  if (error != 0) {
     close(descriptor);
     return error;
   }
