@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as built, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs what is missing first (Debian packages, when run as root).
+# UndefinedBehaviorSanitizer, after a few seconds of each fuzz target, so CTest's summary comes
+# last. Installs what is missing first (Debian packages, when run as root).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,6 +9,10 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 status=0
+
+echo "=== fuzz targets ==="
+./scripts/fuzz.sh --brief || status=1
+
 for preset in default sanitize; do
   echo "=== $preset build ==="
   cmake --preset "$preset" >/dev/null

@@ -2,7 +2,7 @@
 # Installs the Debian packages a purpose needs (test, demo, bench), when run as root and missing.
 set -euo pipefail
 
-packages=(cmake g++ libgtest-dev libncurses-dev tmux strace)
+packages=(cmake g++ pkg-config libgtest-dev libncurses-dev tmux strace valgrind clang libclang-rt-dev)
 case "${1:-test}" in
   bench) packages+=(dialog libbenchmark-dev) ;;
 esac
