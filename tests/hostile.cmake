@@ -4,22 +4,12 @@ add_area_test(hostile_key_decoder_tests hostile_key_decoder_test.cpp)
 target_link_libraries(hostile_key_decoder_tests PRIVATE screen_kit_terminal)
 
 # The real programs on a real terminal (tmux) in hostile directories.
-if(TARGET midi_select AND TARGET sound_select)
-  add_library(hostile_fixture STATIC hostile_fixture.cpp)
-  target_link_libraries(hostile_fixture PUBLIC tmux_session GTest::gtest)
+add_library(hostile_fixture STATIC hostile_fixture.cpp)
+target_link_libraries(hostile_fixture PUBLIC tmux_session GTest::gtest)
 
-  add_area_test(hostile_directory_tests hostile_directory_test.cpp)
-  target_link_libraries(hostile_directory_tests PRIVATE hostile_fixture)
-  target_compile_definitions(hostile_directory_tests PRIVATE
-    MIDI_SELECT_PROGRAM="$<TARGET_FILE:midi_select>"
-    SOUND_SELECT_PROGRAM="$<TARGET_FILE:sound_select>")
-  add_dependencies(hostile_directory_tests midi_select sound_select)
+add_program_test(hostile_directory_tests hostile_directory_test.cpp)
+target_link_libraries(hostile_directory_tests PRIVATE hostile_fixture)
 
-  # What the runs change, seen through strace.
-  add_area_test(hostile_writes_tests hostile_writes_test.cpp)
-  target_link_libraries(hostile_writes_tests PRIVATE hostile_fixture)
-  target_compile_definitions(hostile_writes_tests PRIVATE
-    MIDI_SELECT_PROGRAM="$<TARGET_FILE:midi_select>"
-    SOUND_SELECT_PROGRAM="$<TARGET_FILE:sound_select>")
-  add_dependencies(hostile_writes_tests midi_select sound_select)
-endif()
+# What the runs change, seen through strace.
+add_program_test(hostile_writes_tests hostile_writes_test.cpp)
+target_link_libraries(hostile_writes_tests PRIVATE hostile_fixture)

@@ -3,8 +3,5 @@ add_area_test(midi_tests midi_scan_test.cpp midi_flow_test.cpp)
 target_link_libraries(midi_tests PRIVATE midi_select_flow)
 
 # The real program on a real terminal, through the tmux harness.
-add_area_test(midi_terminal_tests midi_terminal_test.cpp)
+add_program_test(midi_terminal_tests midi_terminal_test.cpp)
 target_link_libraries(midi_terminal_tests PRIVATE tmux_session)
-target_compile_definitions(midi_terminal_tests PRIVATE
-  MIDI_SELECT_PROGRAM="$<TARGET_FILE:midi_select>")
-add_dependencies(midi_terminal_tests midi_select)

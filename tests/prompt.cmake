@@ -10,9 +10,8 @@ add_library(prompt_open_fault_shim MODULE prompt_open_fault_shim.cpp)
 target_link_libraries(prompt_open_fault_shim PRIVATE ${CMAKE_DL_LIBS})
 
 # The real program on a terminal, the faults injected from outside the process.
-add_area_test(prompt_terminal_tests prompt_terminal_test.cpp)
+add_program_test(prompt_terminal_tests prompt_terminal_test.cpp)
 target_link_libraries(prompt_terminal_tests PRIVATE tmux_session)
 target_compile_definitions(prompt_terminal_tests PRIVATE
-  MIDI_SELECT_PATH="$<TARGET_FILE:midi_select>"
-  OPEN_FAULT_SHIM_PATH="$<TARGET_FILE:prompt_open_fault_shim>")
-add_dependencies(prompt_terminal_tests midi_select prompt_open_fault_shim)
+  OPEN_FAULT_SHIM="$<TARGET_FILE:prompt_open_fault_shim>")
+add_dependencies(prompt_terminal_tests prompt_open_fault_shim)

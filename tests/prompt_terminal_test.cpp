@@ -117,11 +117,11 @@ class PromptOnTheTerminal : public ::testing::Test {
   std::string program(const std::string& settings = "",
                       const char* sanitizer = "verify_asan_link_order=0") const {
     return std::string("env ASAN_OPTIONS=") + sanitizer + " " + settings + " " +
-           quoted(MIDI_SELECT_PATH);
+           quoted(MIDI_SELECT_PROGRAM);
   }
 
   std::string shim_settings(int failures) const {
-    return "LD_PRELOAD=" + quoted(OPEN_FAULT_SHIM_PATH) + " PROMPT_FAULT_NAME=" + batch_name +
+    return "LD_PRELOAD=" + quoted(OPEN_FAULT_SHIM) + " PROMPT_FAULT_NAME=" + batch_name +
            " PROMPT_FAULT_TIMES=" + std::to_string(failures) +
            " PROMPT_FAULT_LOG=" + quoted((fixture / "faults.log").string());
   }

@@ -5,8 +5,5 @@ add_area_test(sound_flow_tests sound_flow_test.cpp)
 target_link_libraries(sound_flow_tests PRIVATE sound_select_flow)
 
 # The real program on a real terminal, through the tmux harness.
-add_area_test(sound_terminal_tests sound_terminal_test.cpp)
+add_program_test(sound_terminal_tests sound_terminal_test.cpp)
 target_link_libraries(sound_terminal_tests PRIVATE tmux_session sound_select_flow)
-target_compile_definitions(sound_terminal_tests PRIVATE
-  SOUND_SELECT_PROGRAM="$<TARGET_FILE:sound_select>")
-add_dependencies(sound_terminal_tests sound_select)
