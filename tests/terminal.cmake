@@ -12,8 +12,12 @@ add_area_test(terminal_tests
 )
 target_link_libraries(terminal_tests PRIVATE screen_kit_terminal)
 
+# Runs a program as a job of its own, so that a stop signal really stops it.
+add_executable(foreground_job foreground_job_main.cpp)
+
 add_area_test(terminal_tmux_tests terminal_tmux_test.cpp)
 target_link_libraries(terminal_tmux_tests PRIVATE tmux_session)
 target_compile_definitions(terminal_tmux_tests PRIVATE
-  TERMINAL_DEMO="$<TARGET_FILE:terminal_demo>")
-add_dependencies(terminal_tmux_tests terminal_demo)
+  TERMINAL_DEMO="$<TARGET_FILE:terminal_demo>"
+  FOREGROUND_JOB="$<TARGET_FILE:foreground_job>")
+add_dependencies(terminal_tmux_tests terminal_demo foreground_job)

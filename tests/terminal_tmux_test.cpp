@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,6 +61,38 @@ class TerminalTmux : public testing::Test {
   }
 
   static std::string count_text(const pane_screen& screen) { return screen.row_text(21); }
+
+  // Starts the demo as the foreground job of a shell with job control, where a stop signal
+  // really stops it (the pane's own shell has none).
+  std::unique_ptr<tmux_session> start_as_job() {
+    auto tmux = std::make_unique<tmux_session>(
+        std::string("ulimit -c 0; ") + FOREGROUND_JOB + " " + TERMINAL_DEMO, directory_);
+    EXPECT_TRUE(tmux->wait_for_text("keys read: 0")) << tmux->capture().text();
+    return tmux;
+  }
+
+  // The fields of /proc/<pid>/stat after the command's name: state, parent, group, session,
+  // terminal, the terminal's foreground group.
+  struct process_status {
+    std::string state;
+    int parent = 0, group = 0, session = 0, terminal = 0, foreground = 0;
+  };
+  static process_status status_of(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    process_status status;
+    if (line.rfind(')') == std::string::npos) return status;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    fields >> status.state >> status.parent >> status.group >> status.session >> status.terminal >>
+        status.foreground;
+    return status;
+  }
+
+  // The terminal's foreground process group (the demo's, when it runs as a job).
+  static int foreground_group(tmux_session& tmux) {
+    return status_of(tmux.program_pid()).foreground;
+  }
 
   // The modes a shell's terminal has: line editing, echo, signals and output translation on.
   static bool modes_are_sane(const std::string& modes) {
@@ -186,15 +219,32 @@ TEST_F(TerminalTmux, EndingSignalsGiveTheTerminalBack) {
 }
 
 TEST_F(TerminalTmux, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
-  auto tmux = start();
-  tmux->signal_program(SIGTSTP);
+  auto tmux = start_as_job();
+  const int job = foreground_group(*tmux);
+  ASSERT_GT(job, 0);
+  ASSERT_NE(job, tmux->program_pid()) << "the demo runs in a group of its own";
+  kill(-job, SIGTSTP);
+  ASSERT_TRUE(tmux->wait_for([&](const pane_screen&) { return status_of(job).state == "T"; }))
+      << "stopped";
   ASSERT_TRUE(tmux->wait_for([&](const pane_screen&) {
     return modes_are_sane(tmux->terminal_modes_now());
   })) << tmux->terminal_modes_now();
   EXPECT_EQ(tmux->pane_format("#{cursor_flag}"), "1");
-  tmux->signal_program(SIGCONT);
+  kill(-job, SIGCONT);
   ASSERT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({"C-c"}); }), 3)
       << "raw again: Ctrl-C is a key";
+  EXPECT_FALSE(modes_are_sane(tmux->terminal_modes_now()));
+  EXPECT_TRUE(tmux->capture().contains("terminal demo"));
+}
+
+// A program that no job-control shell started is in an orphaned process group: the system
+// discards a stop signal sent to it, and no continue follows.
+TEST_F(TerminalTmux, AStopThatDoesNotHappenLeavesTheTerminalHeld) {
+  auto tmux = start();
+  tmux->signal_program(SIGTSTP);
+  EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({"C-c"}); }), 3)
+      << "still raw: Ctrl-C is a key";
+  EXPECT_FALSE(tmux->exited());
   EXPECT_FALSE(modes_are_sane(tmux->terminal_modes_now()));
   EXPECT_TRUE(tmux->capture().contains("terminal demo"));
 }

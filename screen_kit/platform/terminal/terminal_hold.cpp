@@ -103,22 +103,35 @@ void on_ending_signal(int signal_number) {
   errno = saved_errno;
 }
 
-void on_continue(int);
+void take_terminal_again() {
+  if (active && modes_given_back) {
+    enter_raw_modes();
+    modes_given_back = 0;
+  }
+}
 
+// Stops here, inside the handler, so that the terminal is taken again however the stop ends:
+// by a continue, or at once where the system discards the stop (a process group that no
+// job-control shell started is orphaned, and no continue would ever follow).
 void on_stop(int) {
   const int saved_errno = errno;
   if (active) give_terminal_back();
   set_default(SIGTSTP);
-  raise(SIGTSTP);  // stops once this handler returns
+  raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens now, if it happens
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  set_handler(SIGTSTP, on_stop, nullptr);
+  take_terminal_again();
+  wake('c');
   errno = saved_errno;
 }
 
 void on_continue(int) {
   const int saved_errno = errno;
-  if (active && modes_given_back) {
-    enter_raw_modes();
-    modes_given_back = 0;
-  }
+  take_terminal_again();
   set_handler(SIGTSTP, on_stop, nullptr);
   wake('c');
   errno = saved_errno;
