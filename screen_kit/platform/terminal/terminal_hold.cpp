@@ -190,14 +190,17 @@ bool hold_begin(int in_fd, int out_fd) {
 
 void hold_end() {
   if (!active) return;
+  // The modes first, and no longer held: a signal that comes before our handlers are gone then
+  // finds the terminal already given back, instead of ending the program with it still raw.
+  tcsetattr(input.fd, TCSADRAIN, &input.modes);
+  if (output.fd >= 0) tcsetattr(output.fd, TCSADRAIN, &output.modes);
+  modes_given_back = 1;
+  active = 0;
   for (int i = 0; i < ending_signal_count; ++i)
     restore_handler(ending_signals[i], on_ending_signal, previous_ending[i]);
   restore_handler(SIGTSTP, on_stop, previous_stop);
   restore_handler(SIGCONT, on_continue, previous_continue);
   restore_handler(SIGWINCH, on_resize, previous_resize);
-  tcsetattr(input.fd, TCSADRAIN, &input.modes);
-  if (output.fd >= 0) tcsetattr(output.fd, TCSADRAIN, &output.modes);
-  active = 0;
   for (int& fd : wake_pipe) {
     close(fd);
     fd = -1;
