@@ -61,10 +61,14 @@ void enter_raw_modes() {
   }
 }
 
-// Async-signal-safe: the bytes, then the modes.
+// Async-signal-safe: the bytes, then the modes. A signal may have cut a screen update short in
+// the middle of an escape sequence; CAN ends it, so the terminal takes what follows as new.
 void give_terminal_back() {
   const give_back_bytes& bytes = give_back[give_back_current];
-  write_all(output.fd >= 0 ? output.fd : input.fd, bytes.bytes, bytes.count);
+  const int fd = output.fd >= 0 ? output.fd : input.fd;
+  static const char cancel_sequence = 0x18;
+  write_all(fd, &cancel_sequence, 1);
+  write_all(fd, bytes.bytes, bytes.count);
   tcsetattr(input.fd, TCSANOW, &input.modes);
   if (output.fd >= 0) tcsetattr(output.fd, TCSANOW, &output.modes);
   modes_given_back = 1;
