@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "output_buffer.h"
 
 namespace {
@@ -216,6 +218,8 @@ void hold_set_give_back(const char* bytes, int count) {
   if (count > hold_give_back_size) count = 0;
   memcpy(give_back[next].bytes, bytes, static_cast<size_t>(count));
   give_back[next].count = count;
+  // A signal handler reads the buffer the index names: it must be complete before the flip.
+  std::atomic_signal_fence(std::memory_order_release);
   give_back_current = next;
 }
 
