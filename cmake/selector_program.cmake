@@ -1,0 +1,12 @@
+# A selector program: everything but main is the library <name>_flow, so tests can run the flow
+# in-process; main runs it on the real terminal.
+function(add_selector_program name)
+  add_library(${name}_flow STATIC ${ARGN})
+  target_include_directories(${name}_flow PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_flow PUBLIC screen_kit)
+  target_compile_options(${name}_flow PRIVATE ${PLAIN_CODE_OPTIONS})
+
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_flow screen_kit_terminal)
+  target_compile_options(${name} PRIVATE ${PLAIN_CODE_OPTIONS})
+endfunction()
