@@ -267,6 +267,23 @@ TEST_F(DosHandles, AClosedOrUnknownHandleIsInvalid) {
   EXPECT_EQ(dos_close(60000), dos_invalid_handle);
 }
 
+TEST_F(DosHandles, AHandleUsedAgainstItsAccessModeIsDeniedAccess) {
+  put_file("IN.BIN", "data");
+  uint16_t reading = 0, writing = 0;
+  ASSERT_EQ(dos_open("IN.BIN", dos_read_access, &reading), dos_ok);
+  ASSERT_EQ(dos_open("IN.BIN", dos_write_access, &writing), dos_ok);
+  uint8_t byte = 'x';
+  uint16_t done = 7;
+  EXPECT_EQ(dos_write(reading, &byte, 1, &done), dos_access_denied);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(last_doserrno, dos_access_denied);
+  EXPECT_EQ(dos_read(writing, &byte, 1, &done), dos_access_denied);
+  EXPECT_EQ(done, 0);
+  dos_close(reading);
+  dos_close(writing);
+  EXPECT_EQ(file_bytes("IN.BIN"), "data");
+}
+
 TEST_F(DosHandles, BackslashPathsAndTheRoot) {
   ASSERT_EQ(mkdir("Sub", 0755), 0);
   put_file("Sub/In.Txt", "inside");

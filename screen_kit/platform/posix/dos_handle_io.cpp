@@ -1,6 +1,7 @@
 // Reading, writing, seeking and closing handles (DOS functions 3Fh, 40h, 42h, 3Eh).
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,12 @@
 
 namespace {
 
+// An open handle used against its access mode (a write to a handle opened for reading): DOS
+// reports access denied, and only a handle that is not open at all is an invalid one.
+int against_access_mode(int error, uint16_t handle) {
+  return error == EBADF && fcntl(handle, F_GETFD) != -1 ? EACCES : error;
+}
+
 // Until count bytes are read or the file ends; what was read stays read if a later attempt
 // is repeated, so a retry goes on where the failure came.
 int read_fully(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* done) {
@@ -18,7 +25,7 @@ int read_fully(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* done) 
     if (got == 0) return 0;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return against_access_mode(errno, handle);
     }
     *done = static_cast<uint16_t>(*done + got);
   }
@@ -31,7 +38,7 @@ int write_fully(uint16_t handle, const uint8_t* buffer, uint16_t count, uint16_t
     if (put == 0) return ENOSPC;
     if (put < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return against_access_mode(errno, handle);
     }
     *done = static_cast<uint16_t>(*done + put);
   }
