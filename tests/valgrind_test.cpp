@@ -119,7 +119,8 @@ TEST_P(UnderValgrind, NoErrorNoLeakNoOpenFile) {
   const std::vector<std::string> lines = log_lines(log);
   bool description_block_seen = false;
   for (const std::string& record : reachable_records(lines)) {
-    const bool description_block = record.find("driver_catalogue.cpp") != std::string::npos;
+    // By its function, so that a build without debug information is recognised too.
+    const bool description_block = record.find("scan_digital_drivers") != std::string::npos;
     description_block_seen = description_block_seen || description_block;
     EXPECT_TRUE(description_block) << "still reachable, but not kept by design:\n" << record;
   }
