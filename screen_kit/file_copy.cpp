@@ -27,7 +27,7 @@ void make_prefix(const path_parts& parts, char* prefix) {
   append(prefix, parts.directory);
 }
 
-void record_failure(int code) {
+void set_last_errors(int code) {
   last_errno = code;
   last_doserrno = code;
 }
@@ -109,7 +109,7 @@ int32_t far_read(uint16_t handle, far_ptr buffer, uint16_t count) {
   uint16_t done = 0;
   const uint16_t error = dos_read(handle, buffer, count, &done);
   if (error != dos_ok) {
-    record_failure(error);
+    set_last_errors(error);
     return -1;
   }
   return done;
@@ -119,11 +119,11 @@ int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count) {
   uint16_t done = 0;
   const uint16_t error = dos_write(handle, buffer, count, &done);
   if (error != dos_ok) {
-    record_failure(error);
+    set_last_errors(error);
     return -1;
   }
   if (done != count) {  // a full disk
-    record_failure(-1);
+    set_last_errors(-1);
     return -1;
   }
   return count;

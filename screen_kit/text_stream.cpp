@@ -169,8 +169,8 @@ int text_printf(text_file* file, const char* format, ...) {
 
 int text_close(text_file* file) {
   if (file == nullptr || file->mode == stream_mode::free) return -1;
+  // flush also reports a write that failed earlier.
   bool ok = file->mode == stream_mode::reading || flush(file);
-  if (file->mode == stream_mode::writing && file->failed) ok = false;
   if (dos_close(file->handle) != dos_ok) ok = false;
   file->mode = stream_mode::free;
   return ok ? 0 : -1;

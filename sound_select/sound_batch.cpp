@@ -3,6 +3,7 @@
 
 #include "sound_batch.h"
 
+#include "batch_file.h"
 #include "text_stream.h"
 
 namespace {
@@ -22,7 +23,6 @@ int write_driver_batch(const char* driver_name) {
 }
 
 int write_cancel_batch() {
-  text_file* batch = text_open(batch_name, "w");
-  if (batch != nullptr) text_printf(batch, "CLS\n");
-  return text_close(batch);
+  static const char* const lines[] = {"CLS\n", nullptr};
+  return write_batch_file(batch_name, lines);
 }
