@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Screen files (4,000 bytes of text screen, then cursor column, row, start and end line) read
+and shown as text: the characters through code page 437, and optionally the attributes.
+
+    screen_text.py [--attributes] FILE.scr...
+"""
+import sys
+
+COLUMNS, ROWS = 80, 25
+SCREEN_BYTES = COLUMNS * ROWS * 2
+FILE_BYTES = SCREEN_BYTES + 4
+
+
+class Screen:
+    def __init__(self, data):
+        if len(data) != FILE_BYTES:
+            raise ValueError(f"a screen file has {FILE_BYTES} bytes, not {len(data)}")
+        self.data = data
+
+    @classmethod
+    def read(cls, path):
+        with open(path, "rb") as f:
+            return cls(f.read())
+
+    def cell(self, row, column):
+        """(character, attribute) at 0-based row and column."""
+        at = (row * COLUMNS + column) * 2
+        return self.data[at], self.data[at + 1]
+
+    def cursor(self):
+        """(column, row, start line, end line) as the BIOS holds them."""
+        return tuple(self.data[SCREEN_BYTES:FILE_BYTES])
+
+
+def glyph(byte):
+    """A code page 437 byte as one printable character (control codes as their glyphs)."""
+    if byte == 0:
+        return " "
+    if byte < 32 or byte == 127:
+        return "\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c" \
+               "\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc" \
+               "\u2302"[byte - 1 if byte < 32 else 31]
+    return bytes([byte]).decode("cp437")
+
+
+def render(screen, attributes=False):
+    lines = []
+    for row in range(ROWS):
+        lines.append("".join(glyph(screen.cell(row, c)[0]) for c in range(COLUMNS)))
+    if attributes:
+        lines.append("")
+        for row in range(ROWS):
+            lines.append(" ".join(f"{screen.cell(row, c)[1]:02x}" for c in range(COLUMNS)))
+    column, row, start, end = screen.cursor()
+    lines.append(f"cursor column {column} row {row} (0-based), lines CH={start:#04x} CL={end:#04x}")
+    return "\n".join(lines)
+
+
+def main(argv):
+    attributes = "--attributes" in argv
+    for path in [a for a in argv if a != "--attributes"]:
+        print(f"== {path}")
+        print(render(Screen.read(path), attributes))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,8 @@
+// The digitized selector's recorder runs its flow.
+
+#include "recorded_flow.h"
+#include "sound_select.h"
+
+int recorded_flow() {
+  return run_sound_select();
+}
