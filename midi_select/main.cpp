@@ -1,8 +1,8 @@
 // midi_select: the MIDI driver selector of the demo and install disk.
 
 #include "midi_select.h"
-#include "terminal_run.h"
+#include "program_run.h"
 
 int main() {
-  return terminal_run(run_midi_select);
+  return run_program(run_midi_select);
 }

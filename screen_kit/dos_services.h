@@ -84,6 +84,8 @@ bool dos_same_file(const char* path_a, const char* path_b);
 // Memory outside the program's data segment; a null far_ptr when none is left.
 far_ptr far_alloc(uint32_t bytes);
 void far_free(far_ptr block);
+// The far address of near memory (the program's own data), for the handle calls.
+far_ptr far_pointer_to(void* near_memory);
 // Copies between far and near memory.
 void far_to_near(void* destination, far_ptr source, uint16_t count);
 void near_to_far(far_ptr destination, const void* source, uint16_t count);

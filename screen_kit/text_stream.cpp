@@ -54,7 +54,8 @@ stream_mode mode_named(const char* mode) {
 
 bool refill(text_file* file) {
   uint16_t done = 0;
-  if (dos_read(file->handle, file->buffer, buffer_size, &done) != dos_ok) file->failed = true;
+  if (dos_read(file->handle, far_pointer_to(file->buffer), buffer_size, &done) != dos_ok)
+    file->failed = true;
   file->length = done;
   file->next = 0;
   if (done == 0) file->at_end = true;
@@ -79,7 +80,8 @@ int next_text_byte(text_file* file) {
 bool flush(text_file* file) {
   if (file->length == 0) return !file->failed;
   uint16_t done = 0;
-  if (dos_write(file->handle, file->buffer, file->length, &done) != dos_ok || done != file->length)
+  if (dos_write(file->handle, far_pointer_to(file->buffer), file->length, &done) != dos_ok ||
+      done != file->length)
     file->failed = true;
   file->length = 0;
   return !file->failed;

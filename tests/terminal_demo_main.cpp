@@ -7,7 +7,7 @@
 #include <stdlib.h>
 
 #include "console.h"
-#include "terminal_run.h"
+#include "program_run.h"
 
 namespace {
 
@@ -108,5 +108,5 @@ int demo_flow() {
 }  // namespace
 
 int main() {
-  return terminal_run(demo_flow);
+  return run_program(demo_flow);
 }

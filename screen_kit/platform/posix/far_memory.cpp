@@ -13,6 +13,10 @@ void far_free(far_ptr block) {
   free(block);
 }
 
+far_ptr far_pointer_to(void* near_memory) {
+  return static_cast<far_ptr>(near_memory);
+}
+
 void far_to_near(void* destination, far_ptr source, uint16_t count) {
   memcpy(destination, source, count);
 }

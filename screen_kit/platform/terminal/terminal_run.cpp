@@ -1,6 +1,6 @@
 // Running a program's flow on the real terminal.
 
-#include "terminal_run.h"
+#include "program_run.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -21,7 +21,7 @@ const char* program_name() {
 
 }  // namespace
 
-int terminal_run(int (*flow)()) {
+int run_program(int (*flow)()) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     fprintf(stderr, "%s: needs a terminal: standard input and output must both be a terminal\n",
             program_name());

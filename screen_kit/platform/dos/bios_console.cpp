@@ -1,0 +1,76 @@
+// The console backend on the PC: the cells go to the colour text screen's memory at
+// B800:0000, the cursor and its shape to the BIOS (int 10h), and keys come from the BIOS
+// keyboard (int 16h).
+
+#include "bios_console.h"
+
+#include <stdint.h>
+
+#include "console.h"
+#include "console_backend.h"
+#include "real_mode_address.h"
+#include "real_mode_call.h"
+
+namespace {
+
+constexpr uint16_t text_screen_segment = 0xb800;
+constexpr uint16_t bios_data_segment = 0x40;
+constexpr uint16_t keyboard_flags_offset = 0x96;  // bit 4: an enhanced keyboard is present
+constexpr uint8_t enhanced_keyboard = 0x10;
+constexpr uint8_t bell_character = 7;
+
+// The scan lines of each cursor type, for the 8-line character cell the BIOS emulates.
+uint16_t cursor_scan_lines(int type) {
+  switch (type) {
+    case no_cursor:
+      return 0x2000;  // start line bit 5: no cursor
+    case solid_cursor:
+      return 0x0007;
+    default:
+      return 0x0607;
+  }
+}
+
+void call_video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+  real_mode_registers registers = registers_for(ax);
+  registers.ebx = bx;
+  registers.ecx = cx;
+  registers.edx = dx;
+  call_interrupt_10(&registers);
+}
+
+void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
+  copy_far(text_screen_segment, 0, program_segment(), near_offset(cells),
+           screen_cell_count * sizeof(screen_cell));
+  const uint16_t position = static_cast<uint16_t>(((cursor_row - 1) << 8) | (cursor_column - 1));
+  call_video(0x0200, 0, 0, position);
+  call_video(0x0100, 0, cursor_scan_lines(cursor_type), 0);
+}
+
+bool keyboard_is_enhanced() {
+  uint8_t flags = 0;
+  copy_far(program_segment(), near_offset(&flags), bios_data_segment, keyboard_flags_offset, 1);
+  return (flags & enhanced_keyboard) != 0;
+}
+
+// An extended key comes as character 0, or E0h from the enhanced keyboard's extra keys.
+int next_key() {
+  real_mode_registers registers = registers_for(keyboard_is_enhanced() ? 0x1000 : 0x0000);
+  call_interrupt_16(&registers);
+  const uint8_t character = static_cast<uint8_t>(registers.eax);
+  const uint8_t scan_code = static_cast<uint8_t>(registers.eax >> 8);
+  if (character == 0 || (character == 0xe0 && scan_code != 0)) return 256 + scan_code;
+  return character;
+}
+
+void bell() {
+  call_video(0x0e00 | bell_character, 0, 0, 0);
+}
+
+constexpr console_backend bios_backend = {present, next_key, bell};
+
+}  // namespace
+
+void bios_console_install() {
+  console_set_backend(&bios_backend);
+}

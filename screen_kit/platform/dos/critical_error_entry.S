@@ -1,0 +1,43 @@
+// The int 24h entry. DOS calls it on its own stack, so it switches to a stack in the program's
+// segment (the compiled code takes SS = DS), sets DS and ES, and calls critical_error_answer
+// with DOS's AX. Every register but AX is kept; the answer goes back in AL.
+
+        .code16
+        .section .text.critical_error_entry,"ax",@progbits
+        .globl critical_error_entry
+critical_error_entry:
+        sti
+        pushw %ds
+        pushw %es
+        pushal
+        movw %cs, %bx
+        movw %bx, %ds
+        movw %bx, %es
+        movw %ss, dos_stack_segment
+        movl %esp, dos_stack_pointer
+        movw %bx, %ss
+        movl $handler_stack_top, %esp
+        cld
+        pushl %eax
+        calll critical_error_answer
+        addl $4, %esp
+        movw dos_stack_segment, %ss
+        movl dos_stack_pointer, %esp
+        movb %al, 28(%esp)              // AL of the saved EAX: PUSHAL stores EAX last-pushed-first
+        popal
+        popw %es
+        popw %ds
+        iret
+
+        .section .bss.critical_error_stack,"aw",@nobits
+        .p2align 2
+dos_stack_pointer:
+        .skip 4
+dos_stack_segment:
+        .skip 2
+        .p2align 2
+handler_stack:
+        .skip 3072
+handler_stack_top:
+
+        .section .note.GNU-stack,"",@progbits

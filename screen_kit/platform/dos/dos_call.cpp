@@ -1,0 +1,22 @@
+// The DOS services' way into int 21h, where a terminate answer to the disk error prompt ends
+// the program once DOS has let go of the failed call.
+
+#include "dos_call.h"
+
+#include "critical_error_state.h"
+#include "real_mode_address.h"
+
+real_mode_registers registers_for(uint16_t ax) {
+  real_mode_registers registers = {};
+  registers.eax = ax;
+  registers.ds = program_segment();
+  registers.es = registers.ds;
+  return registers;
+}
+
+uint16_t dos_call(real_mode_registers* registers) {
+  call_interrupt_21(registers);
+  if (termination_requested) end_after_terminate_answer();
+  if (registers->flags & carry_flag) return static_cast<uint16_t>(registers->eax);
+  return 0;
+}

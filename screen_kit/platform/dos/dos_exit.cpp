@@ -1,0 +1,16 @@
+// Process exit: the screen is shown as it stands, then DOS ends the program (int 21h 4Ch),
+// closing its handles and giving back its memory.
+
+#include "console.h"
+#include "dos_call.h"
+#include "dos_services.h"
+
+int last_errno;
+int last_doserrno;
+
+void dos_exit(uint8_t status) {
+  console_present();
+  real_mode_registers registers = registers_for(static_cast<uint16_t>(0x4c00 | status));
+  call_interrupt_21(&registers);
+  __builtin_unreachable();
+}

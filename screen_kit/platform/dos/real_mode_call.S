@@ -1,0 +1,85 @@
+// Software interrupts from C++: call_interrupt_NN(real_mode_registers*) loads the registers
+// from the image, runs int NN and stores what it left back, the flags included. The
+// callee-saved registers and the segment registers are kept, so the interrupt may change any.
+
+        .code16
+        .set image_eax, 0
+        .set image_ebx, 4
+        .set image_ecx, 8
+        .set image_edx, 12
+        .set image_esi, 16
+        .set image_edi, 20
+        .set image_ds, 24
+        .set image_es, 26
+        .set image_flags, 28
+
+.macro interrupt_caller name, number
+        .section .text.\name,"ax",@progbits
+        .globl \name
+\name:
+        pushl %ebp
+        pushl %ebx
+        pushl %esi
+        pushl %edi
+        pushw %ds
+        pushw %es
+        movl 24(%esp), %ebp             // the image; EBP addresses through SS, which stays ours
+        pushl %ebp
+        movl image_eax(%ebp), %eax
+        movl image_ebx(%ebp), %ebx
+        movl image_ecx(%ebp), %ecx
+        movl image_edx(%ebp), %edx
+        movl image_esi(%ebp), %esi
+        movl image_edi(%ebp), %edi
+        movw image_es(%ebp), %es
+        movw image_ds(%ebp), %ds
+        int $\number
+        pushfw
+        movl 2(%esp), %ebp              // the image again: some BIOSes do not keep BP
+        movl %eax, image_eax(%ebp)
+        movl %ebx, image_ebx(%ebp)
+        movl %ecx, image_ecx(%ebp)
+        movl %edx, image_edx(%ebp)
+        movl %esi, image_esi(%ebp)
+        movl %edi, image_edi(%ebp)
+        movw %ds, image_ds(%ebp)
+        movw %es, image_es(%ebp)
+        popw %ax
+        movw %ax, image_flags(%ebp)
+        addl $4, %esp
+        popw %es
+        popw %ds
+        popl %edi
+        popl %esi
+        popl %ebx
+        popl %ebp
+        retl
+.endm
+
+        interrupt_caller call_interrupt_10, 0x10
+        interrupt_caller call_interrupt_16, 0x16
+        interrupt_caller call_interrupt_21, 0x21
+
+// copy_far(target segment, target offset, source segment, source offset, count): any two
+// real-mode addresses, a byte at a time forwards.
+        .section .text.copy_far,"ax",@progbits
+        .globl copy_far
+copy_far:
+        pushl %esi
+        pushl %edi
+        pushw %ds
+        pushw %es
+        movw 16(%esp), %es              // 12 bytes saved above the return address
+        movzwl 20(%esp), %edi
+        movzwl 28(%esp), %esi
+        movzwl 32(%esp), %ecx
+        movw 24(%esp), %ds
+        cld
+        rep movsb
+        popw %es
+        popw %ds
+        popl %edi
+        popl %esi
+        retl
+
+        .section .note.GNU-stack,"",@progbits
