@@ -6,6 +6,25 @@
         .globl _start
 _start:
         cld
+        // The code is 386 code in real mode. Tell an 8086 or a 286 (FLAGS bits 12-15: always set
+        // on an 8086, never settable on a 286 in real mode) with 8086 instructions only.
+        pushf
+        popw %ax
+        andw $0x0fff, %ax
+        pushw %ax
+        popf
+        pushf
+        popw %ax
+        andw $0xf000, %ax
+        cmpw $0xf000, %ax
+        je no_386
+        orw $0xf000, %ax
+        pushw %ax
+        popf
+        pushf
+        popw %ax
+        testw $0xf000, %ax
+        jz no_386
         // The block must reach 64 KiB: the stack sits at its top.
         movw 2, %ax                     // PSP: first segment past the program's memory
         movw %cs, %bx
@@ -39,13 +58,19 @@ _start:
         movb $0x4c, %ah                 // main's status is in AL
         int $0x21
 
+no_386:
+        movw $cpu_message, %dx
+        jmp give_up
 no_memory:
         movw $memory_message, %dx
+give_up:
         movb $0x09, %ah
         int $0x21
         movw $0x4c01, %ax
         int $0x21
 
+cpu_message:
+        .ascii "This program needs a 386 or later\r\n$"
 memory_message:
         .ascii "Not enough memory\r\n$"
 
