@@ -2,7 +2,9 @@
 # Installs the Debian packages a purpose needs (test, demo, bench), when run as root and missing.
 set -euo pipefail
 
-packages=(cmake g++ pkg-config libgtest-dev libncurses-dev tmux strace valgrind clang libclang-rt-dev)
+# binutils: ld and objcopy for the DOS programs; dosbox and python3 run their tests.
+packages=(cmake g++ binutils pkg-config libgtest-dev libncurses-dev tmux strace valgrind clang
+  libclang-rt-dev dosbox python3)
 case "${1:-test}" in
   bench) packages+=(dialog libbenchmark-dev) ;;
 esac
