@@ -1,6 +1,6 @@
-// The console backend on the PC: the cells go to the colour text screen's memory at
-// B800:0000, the cursor and its shape to the BIOS (int 10h), and keys come from the BIOS
-// keyboard (int 16h).
+// The console backend on the PC: the cells go to the text screen's memory (B800:0000, or
+// B000:0000 in the monochrome mode 7), the cursor and its shape to the BIOS (int 10h), and keys
+// come from the BIOS keyboard (int 16h).
 
 #include "bios_console.h"
 
@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr uint16_t text_screen_segment = 0xb800;
+constexpr uint16_t colour_text_segment = 0xb800;
+constexpr uint16_t monochrome_text_segment = 0xb000;  // the text memory of video mode 7
+constexpr uint8_t monochrome_text_mode = 7;
 constexpr uint16_t bios_data_segment = 0x40;
 constexpr uint16_t keyboard_flags_offset = 0x96;  // bit 4: an enhanced keyboard is present
 constexpr uint8_t enhanced_keyboard = 0x10;
@@ -30,6 +32,8 @@ uint16_t cursor_scan_lines(int type) {
       return 0x0607;
   }
 }
+
+uint16_t text_screen_segment = colour_text_segment;
 
 void call_video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
   real_mode_registers registers = registers_for(ax);
@@ -72,5 +76,9 @@ constexpr console_backend bios_backend = {present, next_key, bell};
 }  // namespace
 
 void bios_console_install() {
+  real_mode_registers registers = registers_for(0x0f00);  // current video mode in AL
+  call_interrupt_10(&registers);
+  if (static_cast<uint8_t>(registers.eax) == monochrome_text_mode)
+    text_screen_segment = monochrome_text_segment;
   console_set_backend(&bios_backend);
 }
