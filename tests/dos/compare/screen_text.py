@@ -43,6 +43,11 @@ def glyph(byte):
     return bytes([byte]).decode("cp437")
 
 
+def describe_cursor(cursor):
+    column, row, start, end = cursor
+    return f"cursor column {column} row {row} (0-based), lines CH={start:#04x} CL={end:#04x}"
+
+
 def render(screen, attributes=False):
     lines = []
     for row in range(ROWS):
@@ -50,9 +55,8 @@ def render(screen, attributes=False):
     if attributes:
         lines.append("")
         for row in range(ROWS):
-            lines.append(" ".join(f"{screen.cell(row, c)[1]:02x}" for c in range(COLUMNS)))
-    column, row, start, end = screen.cursor()
-    lines.append(f"cursor column {column} row {row} (0-based), lines CH={start:#04x} CL={end:#04x}")
+            lines.append("".join(f"{screen.cell(row, c)[1]:02x}" for c in range(COLUMNS)))
+    lines.append(describe_cursor(screen.cursor()))
     return "\n".join(lines)
 
 

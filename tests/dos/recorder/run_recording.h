@@ -8,7 +8,7 @@
 
 // What exit.txt says when the key script ran out; the same number the DOS key feeder ends the
 // program with then.
-constexpr int ran_out_status = 0xFE;
+constexpr int ran_out_status = 238;
 
 // Installs a console backend that keeps every screen presented and, at each key wait, writes it
 // as the next screen file and serves the next of keys (read_key codes). The wait that finds keys

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""One comparison of the Linux build with the DOS build: a program, a fixture directory and a
+key script. The Linux flow runs under the screen recorder and the DOS program under the key
+feeder in DOSBox, each on a fresh copy of the fixture; then the number of screens, every screen
+byte for byte (cells and cursor), exit.txt and the files left in c/ (names and bytes, not times:
+DOSBox does not apply set-time) must be equal.
+
+    compare_run.py --fixture NAME --keys "336 336 13" --recorder RECORDER
+                   --dos-program SELMIDI.COM --feeder KEYFEED.COM --runner dosbox_run.py
+                   --work DIRECTORY [--timeout 60]
+
+Exit status 0 when both runs agree, 1 when they differ or a run failed.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
+from screen_text import COLUMNS, FILE_BYTES, Screen, describe_cursor, glyph, render  # noqa: E402
+
+CELLS_SHOWN = 40  # differing cells listed per screen
+SCREENS_SHOWN = 5  # differing screens listed in full
+
+
+def parse_arguments(argv):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--fixture", required=True, choices=sorted(fixtures.FIXTURES))
+    p.add_argument("--keys", required=True)
+    p.add_argument("--recorder", required=True)
+    p.add_argument("--dos-program", required=True)
+    p.add_argument("--feeder", required=True)
+    p.add_argument("--runner", required=True)
+    p.add_argument("--work", required=True)
+    p.add_argument("--timeout", type=int, default=60)
+    p.add_argument("--skip-if-missing", action="store_true",
+                   help="exit with 77 (skipped) when the DOS program, feeder or runner is missing")
+    return p.parse_args(argv)
+
+
+def run(command, timeout):
+    """Runs command, its output going to ours. What it leaves is compared whatever its status
+    (the recorder exits with the program's); a hang or a signal is reported."""
+    try:
+        done = subprocess.run(command, timeout=timeout, stdin=subprocess.DEVNULL)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        print(f"{os.path.basename(command[0])}: {error}")
+        return
+    if done.returncode < 0:
+        print(f"{os.path.basename(command[0])} ended by signal {-done.returncode}")
+
+
+def record_linux(a, fixture, out):
+    run([a.recorder, "--dir", fixture, "--keys", a.keys, "--out", out], a.timeout)
+
+
+def record_dos(a, fixture, out):
+    run([sys.executable, a.runner, "--feeder", a.feeder, "--program", a.dos_program,
+         "--dir", fixture, "--keys", a.keys, "--out", out, "--timeout", str(a.timeout)],
+        a.timeout + 30)
+
+
+def screen_files(out):
+    directory = os.path.join(out, "screens")
+    if not os.path.isdir(directory):
+        return []
+    return sorted(os.path.join(directory, n) for n in os.listdir(directory) if n.endswith(".scr"))
+
+
+def describe_cell(cell):
+    character, attribute = cell
+    return f"{glyph(character)!r} {character:#04x} attr {attribute:#04x}"
+
+
+def screen_differences(index, linux_path, dos_path):
+    """Lines that describe how screen index differs; none when equal."""
+    linux_bytes, dos_bytes = (open(p, "rb").read() for p in (linux_path, dos_path))
+    if linux_bytes == dos_bytes:
+        return []
+    if FILE_BYTES not in (len(linux_bytes), len(dos_bytes)) or len(linux_bytes) != len(dos_bytes):
+        return [f"screen {index:03d}: {len(linux_bytes)} bytes on Linux, {len(dos_bytes)} on DOS"]
+    linux, dos = Screen(linux_bytes), Screen(dos_bytes)
+    lines, cells = [], 0
+    for position in range(len(linux_bytes[:-4]) // 2):
+        row, column = divmod(position, COLUMNS)
+        if linux.cell(row, column) != dos.cell(row, column):
+            cells += 1
+            if cells <= CELLS_SHOWN:
+                lines.append(f"screen {index:03d} row {row + 1} column {column + 1}: "
+                             f"Linux {describe_cell(linux.cell(row, column))}, "
+                             f"DOS {describe_cell(dos.cell(row, column))}")
+    if cells > CELLS_SHOWN:
+        lines.append(f"screen {index:03d}: {cells - CELLS_SHOWN} more cells differ")
+    if linux.cursor() != dos.cursor():
+        lines.append(f"screen {index:03d}: Linux {describe_cursor(linux.cursor())}; "
+                     f"DOS {describe_cursor(dos.cursor())}")
+    return lines
+
+
+def compare_screens(linux_out, dos_out):
+    linux, dos = screen_files(linux_out), screen_files(dos_out)
+    problems = []
+    if len(linux) != len(dos):
+        problems.append(f"{len(linux)} screens on Linux, {len(dos)} on DOS")
+    shown = 0
+    for index, (linux_path, dos_path) in enumerate(zip(linux, dos)):
+        if os.path.basename(linux_path) != os.path.basename(dos_path):
+            problems.append(f"screen files {linux_path} and {dos_path} are named differently")
+            break
+        differences = screen_differences(index, linux_path, dos_path)
+        if not differences:
+            continue
+        problems += differences
+        shown += 1
+        if shown <= SCREENS_SHOWN and len(open(linux_path, "rb").read()) == FILE_BYTES:
+            problems.append(f"-- screen {index:03d} on Linux:\n"
+                            + render(Screen.read(linux_path), attributes=True))
+            if len(open(dos_path, "rb").read()) == FILE_BYTES:
+                problems.append(f"-- screen {index:03d} on DOS:\n"
+                                + render(Screen.read(dos_path), attributes=True))
+    return problems, min(len(linux), len(dos))
+
+
+def exit_line(out):
+    path = os.path.join(out, "exit.txt")
+    return open(path, "rb").read() if os.path.isfile(path) else None
+
+
+def compare_exit(linux_out, dos_out):
+    linux, dos = exit_line(linux_out), exit_line(dos_out)
+    if linux is None or dos is None:
+        return [f"exit.txt missing on {'Linux' if linux is None else 'DOS'}"]
+    if linux == dos:
+        return []
+    # A run ended because the script ran out has no meaningful status: only ranout must agree.
+    if linux.split()[-1:] == dos.split()[-1:] == [b"ranout=1"]:
+        return []
+    return [f"exit.txt: Linux {linux!r}, DOS {dos!r}"]
+
+
+def files_in(directory):
+    if not os.path.isdir(directory):
+        return {}
+    result = {}
+    for name in sorted(os.listdir(directory)):
+        path = os.path.join(directory, name)
+        result[name] = open(path, "rb").read() if os.path.isfile(path) else None
+    return result
+
+
+def first_difference(a, b):
+    return next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+
+
+def compare_files(linux_out, dos_out):
+    linux, dos = files_in(os.path.join(linux_out, "c")), files_in(os.path.join(dos_out, "c"))
+    problems = []
+    for name in sorted(set(linux) | set(dos)):
+        if name not in dos:
+            problems.append(f"c/{name} only on Linux")
+        elif name not in linux:
+            problems.append(f"c/{name} only on DOS")
+        elif linux[name] is None or dos[name] is None:
+            problems.append(f"c/{name} is not a file on {'Linux' if linux[name] is None else 'DOS'}")
+        elif linux[name] != dos[name]:
+            at = first_difference(linux[name], dos[name])
+            problems.append(f"c/{name}: {len(linux[name])} bytes on Linux, {len(dos[name])} on "
+                            f"DOS, first difference at offset {at}: Linux "
+                            f"{linux[name][at:at + 16]!r}, DOS {dos[name][at:at + 16]!r}")
+    return problems, len(linux)
+
+
+def main(argv):
+    a = parse_arguments(argv)
+    for tool in (a.recorder, a.dos_program, a.feeder, a.runner):
+        if not os.path.isfile(tool):
+            print(f"{tool} is missing")
+            return 77 if a.skip_if_missing and tool != a.recorder else 1
+    work = os.path.abspath(a.work)
+    shutil.rmtree(work, ignore_errors=True)
+    linux_out, dos_out = os.path.join(work, "linux"), os.path.join(work, "dos")
+    # Each run gets a fixture of its own, so neither can see what the other changed.
+    fixtures.build(a.fixture, os.path.join(work, "fixture-linux"))
+    fixtures.build(a.fixture, os.path.join(work, "fixture-dos"))
+    record_linux(a, os.path.join(work, "fixture-linux"), linux_out)
+    record_dos(a, os.path.join(work, "fixture-dos"), dos_out)
+
+    screen_problems, screens = compare_screens(linux_out, dos_out)
+    file_problems, files = compare_files(linux_out, dos_out)
+    problems = screen_problems + compare_exit(linux_out, dos_out) + file_problems
+    if screens == 0:
+        problems.insert(0, "no screens recorded on " + ("Linux" if not screen_files(linux_out)
+                                                         else "DOS"))
+    if problems:
+        print("\n".join(problems))
+        print(f"Linux and DOS differ: {a.fixture} with keys \"{a.keys}\"; outputs in {work}")
+        return 1
+    print(f"equal: {screens} screens, exit.txt {exit_line(linux_out)!r}, {files} files in c/")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
