@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Runs one DOS program in DOSBox, headless, with a scripted keyboard, and collects what it did.
+
+The key feeder KEYFEED.COM runs the program inside DOSBox: it serves the scripted keys through
+int 16h, writes a screen file before each key and after the program ends, and records the exit
+status, the current directory and the program's file date-and-time calls. This module turns
+that into the run layout that the Linux screen recorder writes too:
+
+  OUT/screens/NNN.scr  one per key wait, then the final screen (4,004 bytes each)
+  OUT/exit.txt         "status=<n> ranout=<0|1>"
+  OUT/c/               the fixture copy that the program ran in (mounted as C:, the current
+                       directory of the run)
+and, of the DOS side only:
+  OUT/stamps.txt       "get <time> <date>" / "set <time> <date>" per 5700h / 5701h call (hex)
+  OUT/feeder.txt       the feeder's whole line: status, ranout, aborted, answers (the int 24h
+                       handler's answers in order), errors (screen files it could not write), cwd
+
+Used as a command (exit status 0 when the run completed) or imported (run() returns a RunResult).
+Each run works in a temporary directory of its own, so runs may go in parallel.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass, field
+from pathlib import Path
+
+SCREEN_FILE_BYTES = 4004
+SCREEN_COLUMNS = 80
+SCREEN_ROWS = 25
+RANOUT_STATUS = 238
+DOS_NAME = re.compile(r"^[A-Z0-9_$~!#%&'()@^{}-]{1,8}(\.[A-Z0-9_$~!#%&'()@^{}-]{1,3})?$")
+
+
+class RunError(Exception):
+    """The run did not complete: DOSBox failed, timed out, or the feeder could not do its job."""
+
+
+def key_words(script):
+    """The int 16h AX values of a key script: code < 256 is AX = code, else (code - 256) << 8."""
+    words = bytearray()
+    for token in script.split():
+        code = int(token)
+        if not 1 <= code <= 511:
+            raise ValueError(f"key code out of range: {token}")
+        ax = code if code < 256 else (code - 256) << 8
+        words += ax.to_bytes(2, "little")
+    return bytes(words)
+
+
+def feeder_critical_flag(critical):
+    """'open:NAME[:COUNT]' or 'create:NAME[:COUNT]' as the feeder's /O: or /C: flag."""
+    kind, _, rest = critical.partition(":")
+    letters = {"open": "O", "create": "C"}
+    if kind not in letters or not rest:
+        raise ValueError(f"--critical wants open:NAME[:COUNT] or create:NAME[:COUNT]: {critical}")
+    name, _, count = rest.partition(":")
+    if not DOS_NAME.match(name.upper()) or (count and not count.isdigit()):
+        raise ValueError(f"--critical: not a DOS file name and count: {rest}")
+    return f"/{letters[kind]}:{name.upper()}" + (f":{count}" if count else "")
+
+
+@dataclass
+class Screen:
+    """One screen file: 80x25 cells of (character, attribute), then the cursor."""
+
+    data: bytes
+
+    @classmethod
+    def read(cls, path):
+        data = Path(path).read_bytes()
+        if len(data) != SCREEN_FILE_BYTES:
+            raise ValueError(f"{path}: {len(data)} bytes, not {SCREEN_FILE_BYTES}")
+        return cls(data)
+
+    def cell(self, row, column):
+        """(character, attribute) at 0-based row and column."""
+        offset = (row * SCREEN_COLUMNS + column) * 2
+        return self.data[offset], self.data[offset + 1]
+
+    def text(self, row, first=0, last=SCREEN_COLUMNS - 1):
+        """The characters of a row (0-based, inclusive columns), as CP437 text."""
+        return bytes(self.cell(row, c)[0] for c in range(first, last + 1)).decode("cp437")
+
+    def attributes(self, row, first=0, last=SCREEN_COLUMNS - 1):
+        return [self.cell(row, c)[1] for c in range(first, last + 1)]
+
+    @property
+    def cursor(self):
+        """(column, row, start line, end line)."""
+        return tuple(self.data[4000:4004])
+
+    def render(self):
+        """The screen as 25 lines of text, for failure messages."""
+        return "\n".join(self.text(row) for row in range(SCREEN_ROWS))
+
+
+@dataclass
+class RunResult:
+    out: Path
+    status: int
+    ranout: bool
+    aborted: bool
+    answers: str
+    cwd: str
+    write_errors: int
+    stamps: list = field(default_factory=list)  # ("get" | "set", time, date)
+
+    @property
+    def screen_paths(self):
+        return sorted((self.out / "screens").glob("*.scr"))
+
+    def screens(self):
+        return [Screen.read(path) for path in self.screen_paths]
+
+
+def dos_name(path, fallback):
+    name = Path(path).name.upper()
+    return name if DOS_NAME.match(name) else fallback
+
+
+def dosbox_config(work, c_dir, autoexec_lines):
+    mounts = [
+        f'mount c "{c_dir}"',
+        f'mount d "{work / "d"}"',
+        f'mount e "{work / "e"}"',
+        "c:",
+    ]
+    return "\n".join([
+        "[sdl]", "fullscreen=false", "output=surface", "usescancodes=false",
+        "[dosbox]", "machine=svga_s3", "memsize=16", f"captures={work / 'captures'}",
+        "[render]", "frameskip=0", "aspect=false",
+        "[cpu]", "core=auto", "cputype=auto", "cycles=max",
+        "[mixer]", "nosound=true",
+        "[midi]", "mpu401=none", "mididevice=none",
+        "[sblaster]", "sbtype=none",
+        "[gus]", "gus=false",
+        "[speaker]", "pcspeaker=false", "tandy=off", "disney=false",
+        "[joystick]", "joysticktype=none",
+        "[serial]", "serial1=disabled", "serial2=disabled", "serial3=disabled",
+        "serial4=disabled",
+        "[dos]", "xms=true", "ems=true", "umb=true", "keyboardlayout=none",
+        "[ipx]", "ipx=false",
+        "[autoexec]", *mounts, *autoexec_lines, "exit", "",
+    ])
+
+
+def parse_feeder_line(text):
+    fields = {}
+    for word in text.split():
+        key, sep, value = word.partition("=")
+        if sep:
+            fields[key] = value
+    if "status" not in fields or "ranout" not in fields:
+        raise RunError(f"EXIT.TXT is not a feeder line: {text!r}")
+    return fields
+
+
+def parse_stamps(text):
+    stamps = []
+    for line in text.splitlines():
+        kind, time, date = line.split()
+        stamps.append((kind, int(time, 16), int(date, 16)))
+    return stamps
+
+
+def prepare_out(out, fixture_dir):
+    out.mkdir(parents=True, exist_ok=True)
+    for name in ("screens", "c"):
+        shutil.rmtree(out / name, ignore_errors=True)
+    for name in ("exit.txt", "stamps.txt", "feeder.txt"):
+        (out / name).unlink(missing_ok=True)
+    shutil.copytree(fixture_dir, out / "c", symlinks=False)
+    (out / "screens").mkdir()
+
+
+def collect_outputs(out, e_dir):
+    """Moves the feeder's 8.3 files into the run layout; returns the feeder's fields."""
+    exit_file = e_dir / "EXIT.TXT"
+    if not exit_file.exists():
+        raise RunError("the feeder wrote no EXIT.TXT")
+    for path in sorted(e_dir.glob("*.SCR")):
+        shutil.move(path, out / "screens" / path.name.lower())
+    line = exit_file.read_text(encoding="ascii").strip()
+    fields = parse_feeder_line(line)
+    (out / "exit.txt").write_text(f"status={fields['status']} ranout={fields['ranout']}\n")
+    (out / "feeder.txt").write_text(line + "\n")
+    stamps_file = e_dir / "STAMPS.TXT"
+    stamps_text = stamps_file.read_text(encoding="ascii") if stamps_file.exists() else ""
+    stamps_lines = "".join(line + "\n" for line in stamps_text.splitlines())
+    (out / "stamps.txt").write_text(stamps_lines)
+    return fields
+
+
+def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
+        batch=None, keep_work=False):
+    """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError."""
+    out = Path(out).resolve()
+    fixture_dir = Path(fixture_dir)
+    if not fixture_dir.is_dir():
+        raise RunError(f"no fixture directory {fixture_dir}")
+    for path in (feeder, program):
+        if not Path(path).is_file():
+            raise RunError(f"no such file {path}")
+    flags = []
+    if critical:
+        flags.append(feeder_critical_flag(critical))
+    if no_fail:
+        flags.append("/N")
+    words = key_words(keys)
+
+    prepare_out(out, fixture_dir)
+    if batch:
+        batch_name = dos_name(batch, None)
+        if batch_name is None or not batch_name.endswith(".BAT"):
+            raise RunError(f"--batch wants an 8.3 .BAT name: {batch}")
+        if Path(batch).is_file():
+            shutil.copyfile(batch, out / "c" / batch_name)
+        elif not (out / "c" / batch_name).is_file():
+            raise RunError(f"no batch file {batch} (neither a file nor in the fixture)")
+
+    work = Path(tempfile.mkdtemp(prefix="dosbox-run-"))
+    try:
+        for name in ("d", "e", "home", "captures"):
+            (work / name).mkdir()
+        program_name = dos_name(program, "PROGRAM.COM")
+        shutil.copyfile(feeder, work / "d" / "KEYFEED.COM")
+        shutil.copyfile(program, work / "d" / program_name)
+        (work / "d" / "KEYS.BIN").write_bytes(words)
+        feeder_command = " ".join(
+            ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", f"D:\\{program_name}", *flags])
+        if batch:
+            autoexec = [f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
+        else:
+            autoexec = [feeder_command]
+        config = work / "dosbox.conf"
+        config.write_text(dosbox_config(work, out / "c", autoexec))
+        env = dict(os.environ, HOME=str(work / "home"), SDL_VIDEODRIVER="dummy",
+                   SDL_AUDIODRIVER="dummy")
+        with open(work / "dosbox.log", "wb") as log:
+            completed = subprocess.run(
+                ["timeout", "-k", "5", str(timeout), "dosbox", "-conf", str(config)],
+                cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        error_file = work / "e" / "ERROR.TXT"
+        if error_file.exists():
+            raise RunError(error_file.read_text(encoding="ascii", errors="replace").strip())
+        if completed.returncode in (124, 137):
+            raise RunError(f"DOSBox did not finish within {timeout} s")
+        try:
+            fields = collect_outputs(out, work / "e")
+        except RunError as error:
+            log_tail = (work / "dosbox.log").read_text(errors="replace").splitlines()[-15:]
+            raise RunError(f"{error}; DOSBox exit status {completed.returncode}; log ends:\n"
+                           + "\n".join(log_tail)) from None
+    finally:
+        if not keep_work:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print(f"work directory kept: {work}", file=sys.stderr)
+
+    return RunResult(
+        out=out,
+        status=int(fields["status"]),
+        ranout=fields["ranout"] == "1",
+        aborted=fields.get("aborted") == "1",
+        answers=fields.get("answers", ""),
+        cwd=fields.get("cwd", ""),
+        write_errors=int(fields.get("errors", "0")),
+        stamps=parse_stamps((out / "stamps.txt").read_text()),
+    )
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--feeder", required=True, help="KEYFEED.COM")
+    parser.add_argument("--program", required=True, help="the DOS program to run")
+    parser.add_argument("--dir", required=True, help="fixture directory, copied to OUT/c")
+    parser.add_argument("--keys", default="", help='key script, e.g. "336 336 13"')
+    parser.add_argument("--out", required=True, help="output directory")
+    parser.add_argument("--timeout", type=int, default=60, help="seconds for DOSBox")
+    parser.add_argument("--critical", help="open:NAME[:COUNT] or create:NAME[:COUNT]")
+    parser.add_argument("--no-fail", action="store_true",
+                        help="the critical error does not allow 'fail'")
+    parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
+                        "runs the feeder with the program as %%KEYFEED%%")
+    parser.add_argument("--keep-work", action="store_true",
+                        help="keep the DOSBox configuration, log and drives")
+    args = parser.parse_args(argv)
+    try:
+        result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
+                     args.critical, args.no_fail, args.batch, args.keep_work)
+    except (RunError, ValueError, OSError) as error:
+        print(f"dosbox_run: {error}", file=sys.stderr)
+        return 1
+    print((result.out / "feeder.txt").read_text(), end="")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,7 @@
+# The key feeder that runs a DOS program in DOSBox with scripted keys, and its tests with a
+# probe program of the harness's own.
+include(${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/dos_tool.cmake)
+
+add_dos_tool(keyfeed KEYFEED.COM ${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/keyfeed.S)
+add_dos_tool(dos_probe PROBE.COM ${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/probe.S)
+add_dosbox_tests(dosbox_feeder ${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/feeder_test.py)
