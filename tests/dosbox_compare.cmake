@@ -23,9 +23,13 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # Everything the comparisons run, for a build of just these.
 add_custom_target(dosbox_compare_tools ALL)
 add_dependencies(dosbox_compare_tools screen_recorder_midi screen_recorder_sound dos_programs)
-if(TARGET keyfeed)
-  add_dependencies(dosbox_compare_tools keyfeed)
-endif()
+# The key feeder's target comes from the harness's own list, which may be read after this one.
+function(depend_on_key_feeder)
+  if(TARGET keyfeed)
+    add_dependencies(dosbox_compare_tools keyfeed)
+  endif()
+endfunction()
+cmake_language(DEFER CALL depend_on_key_feeder)
 
 # key codes: read_key's, as in the key scripts
 set(enter 13)

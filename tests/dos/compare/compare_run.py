@@ -17,12 +17,15 @@ import shutil
 import subprocess
 import sys
 
+# The modules beside this one, imported without leaving compiled files in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixtures  # noqa: E402
-from screen_text import COLUMNS, FILE_BYTES, Screen, describe_cursor, glyph, render  # noqa: E402
+from screen_text import (COLUMNS, FILE_BYTES, ROWS, Screen, describe_cursor, glyph,  # noqa: E402
+                         render)
 
 CELLS_SHOWN = 40  # differing cells listed per screen
-SCREENS_SHOWN = 5  # differing screens listed in full
+SCREENS_SHOWN = 5  # differing screens listed in full; of the others the first difference
 
 
 def parse_arguments(argv):
@@ -74,18 +77,18 @@ def describe_cell(cell):
     return f"{glyph(character)!r} {character:#04x} attr {attribute:#04x}"
 
 
-def screen_differences(index, linux_path, dos_path):
+def screen_differences(index, linux_bytes, dos_bytes):
     """Lines that describe how screen index differs; none when equal."""
-    linux_bytes, dos_bytes = (open(p, "rb").read() for p in (linux_path, dos_path))
     if linux_bytes == dos_bytes:
         return []
-    if FILE_BYTES not in (len(linux_bytes), len(dos_bytes)) or len(linux_bytes) != len(dos_bytes):
+    if len(linux_bytes) != FILE_BYTES or len(dos_bytes) != FILE_BYTES:
         return [f"screen {index:03d}: {len(linux_bytes)} bytes on Linux, {len(dos_bytes)} on DOS"]
     linux, dos = Screen(linux_bytes), Screen(dos_bytes)
     lines, cells = [], 0
-    for position in range(len(linux_bytes[:-4]) // 2):
-        row, column = divmod(position, COLUMNS)
-        if linux.cell(row, column) != dos.cell(row, column):
+    for row in range(ROWS):
+        for column in range(COLUMNS):
+            if linux.cell(row, column) == dos.cell(row, column):
+                continue
             cells += 1
             if cells <= CELLS_SHOWN:
                 lines.append(f"screen {index:03d} row {row + 1} column {column + 1}: "
@@ -96,30 +99,29 @@ def screen_differences(index, linux_path, dos_path):
     if linux.cursor() != dos.cursor():
         lines.append(f"screen {index:03d}: Linux {describe_cursor(linux.cursor())}; "
                      f"DOS {describe_cursor(dos.cursor())}")
+    for side, screen in (("Linux", linux), ("DOS", dos)):
+        lines.append(f"-- screen {index:03d} on {side}:\n{render(screen, attributes=True)}")
     return lines
 
 
 def compare_screens(linux_out, dos_out):
+    """Problems found, and the number of screens compared."""
     linux, dos = screen_files(linux_out), screen_files(dos_out)
     problems = []
     if len(linux) != len(dos):
         problems.append(f"{len(linux)} screens on Linux, {len(dos)} on DOS")
-    shown = 0
+    differing = 0
     for index, (linux_path, dos_path) in enumerate(zip(linux, dos)):
         if os.path.basename(linux_path) != os.path.basename(dos_path):
             problems.append(f"screen files {linux_path} and {dos_path} are named differently")
             break
-        differences = screen_differences(index, linux_path, dos_path)
-        if not differences:
-            continue
-        problems += differences
-        shown += 1
-        if shown <= SCREENS_SHOWN and len(open(linux_path, "rb").read()) == FILE_BYTES:
-            problems.append(f"-- screen {index:03d} on Linux:\n"
-                            + render(Screen.read(linux_path), attributes=True))
-            if len(open(dos_path, "rb").read()) == FILE_BYTES:
-                problems.append(f"-- screen {index:03d} on DOS:\n"
-                                + render(Screen.read(dos_path), attributes=True))
+        differences = screen_differences(index, *(open(p, "rb").read()
+                                                  for p in (linux_path, dos_path)))
+        if differences:
+            differing += 1
+            problems += differences if differing <= SCREENS_SHOWN else differences[:1]
+    if differing > SCREENS_SHOWN:
+        problems.append(f"{differing} screens differ; the first {SCREENS_SHOWN} shown in full")
     return problems, min(len(linux), len(dos))
 
 
@@ -163,7 +165,8 @@ def compare_files(linux_out, dos_out):
         elif name not in linux:
             problems.append(f"c/{name} only on DOS")
         elif linux[name] is None or dos[name] is None:
-            problems.append(f"c/{name} is not a file on {'Linux' if linux[name] is None else 'DOS'}")
+            side = "Linux" if linux[name] is None else "DOS"
+            problems.append(f"c/{name} is not a file on {side}")
         elif linux[name] != dos[name]:
             at = first_difference(linux[name], dos[name])
             problems.append(f"c/{name}: {len(linux[name])} bytes on Linux, {len(dos[name])} on "

@@ -24,6 +24,11 @@ def blob(size, seed):
     return bytes(out)
 
 
+# A batch file from an earlier run, longer than any the selectors write, so a replacement that
+# does not truncate shows.
+OLD_BATCH = b"@ECHO OFF\r\nREM an older choice, longer than any new one\r\n"
+
+
 def write(directory, name, data):
     with open(os.path.join(directory, name), "wb") as f:
         f.write(data)
@@ -74,7 +79,7 @@ def midi_few(directory):
     midi_driver(directory, "KESTMPU", "Kestrel MusicPort (MPU Mode)")
     midi_driver(directory, "MISSING", "Missing Driver File", driver=False)
     midi_driver(directory, "ZEPHYR", "Zephyr Wave")
-    write(directory, "MIDISEL.BAT", b"@ECHO OFF\r\nREM an older choice, longer than any new one\r\n")
+    write(directory, "MIDISEL.BAT", OLD_BATCH)
     write(directory, "VELTRO.ADV", blob(5000, 99))
 
 
@@ -145,7 +150,7 @@ def sound_few(directory):
     sound_driver(directory, "JADETONE.COM", "Jadetone Digital Audio")
     sound_driver(directory, "DAC.COM", "Parallel Port DAC")
     sound_driver(directory, "AW16.COM", "Audiowave 16")
-    write(directory, "SOUNDSEL.BAT", b"@ECHO OFF\r\nREM an older choice, longer than any new one\r\n")
+    write(directory, "SOUNDSEL.BAT", OLD_BATCH)
 
 
 def sound_headers(directory):
@@ -164,7 +169,8 @@ def sound_headers(directory):
     write(directory, "CRJUMP.COM", b"\xeb\x0d\x90KARNEF\x01\x00\x00CR in the jump\0")
     write(directory, "CRSIG.COM", b"\xeb\x32\x90KAR\rNEF\x01\x00CR in the signature\0")
     write(directory, "ZDESC.COM", sound_program(b"Ctrl-Z ends \x1athe description"))
-    write(directory, "CRDESC.COM", b"\xeb\x32\x90KARNEF\x01\x00\x00" + b"C\rR" + b"x" * 37 + b"!tail")
+    write(directory, "CRDESC.COM",
+          b"\xeb\x32\x90KARNEF\x01\x00\x00" + b"C\rR" + b"x" * 37 + b"!tail")
 
 
 def sound_text(directory):
@@ -183,7 +189,8 @@ def sound_text(directory):
 
 def sound_names(directory):
     """Valid DOS names that cannot go into the batch line, beside ones that can."""
-    for name in ["100%.COM", "A&B.COM", "@RUN.COM", "A^B.COM", "FINE_1.COM", "A1-B_2.COM", "$#@~.COM"]:
+    for name in ["100%.COM", "A&B.COM", "@RUN.COM", "A^B.COM", "FINE_1.COM", "A1-B_2.COM",
+                 "$#@~.COM"]:
         sound_driver(directory, name, "Driver named " + name)
 
 

@@ -32,14 +32,22 @@ class Screen:
         return tuple(self.data[SCREEN_BYTES:FILE_BYTES])
 
 
+# The glyphs of the control codes 1 to 31 and of 127, as the text screen shows them.
+CONTROL_GLYPHS = ("\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8"
+                  "\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c\u25ba"
+                  "\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191"
+                  "\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc")
+DELETE_GLYPH = "\u2302"
+
+
 def glyph(byte):
     """A code page 437 byte as one printable character (control codes as their glyphs)."""
     if byte == 0:
         return " "
-    if byte < 32 or byte == 127:
-        return "\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c" \
-               "\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc" \
-               "\u2302"[byte - 1 if byte < 32 else 31]
+    if byte < 32:
+        return CONTROL_GLYPHS[byte - 1]
+    if byte == 127:
+        return DELETE_GLYPH
     return bytes([byte]).decode("cp437")
 
 
