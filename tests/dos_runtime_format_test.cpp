@@ -97,7 +97,8 @@ TEST(format_text, other_conversions_are_copied_and_take_no_argument) {
 }
 
 TEST(format_text, a_null_string_is_written_as_null) {
-  EXPECT_EQ(formatted("[%s]", nullptr), "[(null)]");
+  const char* volatile no_text = nullptr;  // hidden from the compiler's own format check
+  EXPECT_EQ(formatted("[%s]", no_text), "[(null)]");
 }
 
 TEST(format_text, truncates_to_the_size_and_returns_the_whole_length) {
