@@ -1,6 +1,6 @@
 #pragma once
 // Formatted output of the DOS runtime: vsnprintf only, with the conversions %s %c %d %i %u %x %X
-// and %%, the flags '-' and '0', a width, a precision and the length modifier 'l'. Any other
+// and %%, the flags '-' and '0', a width, a precision and 'l' before a number conversion. Any other
 // conversion is copied to the output as it stands.
 
 #include <stdarg.h>

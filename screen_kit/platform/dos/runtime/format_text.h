@@ -2,8 +2,8 @@
 // Formatted output with vsnprintf's contract, for a small set of conversions: %s %c %d %i %u %x
 // %X and %%, the flags '-' (left-justify) and '0' (pad numbers with zeros), a decimal width, a
 // precision (the most characters of a %s, the fewest digits of a number) and the length
-// modifier 'l'. Any other conversion is copied to the output as it stands and takes no
-// argument, so a format that needs more shows it instead of misreading its arguments.
+// modifier 'l' of the number conversions. Any other conversion is copied to the output as it stands
+// and takes no argument, so a format that needs more shows it instead of misreading its arguments.
 
 #include <stdarg.h>
 #include <stddef.h>
