@@ -2,11 +2,6 @@
 # toolchain: <build>/dos/bin/SELMIDI.COM and SELSOUND.COM.
 include(ExternalProject)
 set(DOS_PROGRAMS_DIR ${CMAKE_BINARY_DIR}/dos/bin)
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/screen_kit/platform/dos/include/string.h)
-  add_custom_target(dos_programs)  # TEMPORARY until the runtime lands
-  return()
-endif()
-set(DOS_PROGRAMS_DIR ${CMAKE_BINARY_DIR}/dos/bin)
 ExternalProject_Add(dos_programs
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${CMAKE_BINARY_DIR}/dos
