@@ -5,3 +5,7 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/dos_tool.cmake)
 add_dos_tool(keyfeed KEYFEED.COM ${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/keyfeed.S)
 add_dos_tool(dos_probe PROBE.COM ${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/probe.S)
 add_dosbox_tests(dosbox_feeder ${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/feeder_test.py)
+
+# The programs' disk error prompt through a critical error that the feeder raises, and the
+# driver copy's date-and-time call.
+add_dosbox_tests(dosbox_critical ${CMAKE_CURRENT_SOURCE_DIR}/dos/critical/critical_test.py)

@@ -197,8 +197,9 @@ def collect_outputs(out, e_dir):
 
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
-        batch=None, keep_work=False):
-    """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError."""
+        batch=None, cwd=None, keep_work=False):
+    """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
+    cwd: a directory of the fixture to start in instead of its root."""
     out = Path(out).resolve()
     fixture_dir = Path(fixture_dir)
     if not fixture_dir.is_dir():
@@ -214,6 +215,11 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     words = key_words(keys)
 
     prepare_out(out, fixture_dir)
+    start = []
+    if cwd:
+        if not (out / "c" / cwd).is_dir():
+            raise RunError(f"--cwd: no directory {cwd} in the fixture")
+        start = ["cd \\" + cwd.replace("/", "\\")]
     if batch:
         batch_name = dos_name(batch, None)
         if batch_name is None or not batch_name.endswith(".BAT"):
@@ -234,9 +240,9 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
         feeder_command = " ".join(
             ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", f"D:\\{program_name}", *flags])
         if batch:
-            autoexec = [f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
+            autoexec = [*start, f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
         else:
-            autoexec = [feeder_command]
+            autoexec = [*start, feeder_command]
         config = work / "dosbox.conf"
         config.write_text(dosbox_config(work, out / "c", autoexec))
         env = dict(os.environ, HOME=str(work / "home"), SDL_VIDEODRIVER="dummy",
@@ -287,12 +293,13 @@ def main(argv=None):
                         help="the critical error does not allow 'fail'")
     parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
                         "runs the feeder with the program as %%KEYFEED%%")
+    parser.add_argument("--cwd", help="start in this directory of the fixture, not its root")
     parser.add_argument("--keep-work", action="store_true",
                         help="keep the DOSBox configuration, log and drives")
     args = parser.parse_args(argv)
     try:
         result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
-                     args.critical, args.no_fail, args.batch, args.keep_work)
+                     args.critical, args.no_fail, args.batch, args.cwd, args.keep_work)
     except (RunError, ValueError, OSError) as error:
         print(f"dosbox_run: {error}", file=sys.stderr)
         return 1

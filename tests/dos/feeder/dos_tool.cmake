@@ -34,7 +34,8 @@ endfunction()
 # the environment.
 function(add_dosbox_tests prefix script)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} --list
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1
+      ${Python3_EXECUTABLE} ${script} --list
     OUTPUT_VARIABLE cases RESULT_VARIABLE listed)
   if(NOT listed EQUAL 0)
     message(FATAL_ERROR "${script} --list failed")
@@ -47,6 +48,6 @@ function(add_dosbox_tests prefix script)
       TIMEOUT 120
       LABELS dosbox
       SKIP_RETURN_CODE 77
-      ENVIRONMENT "DOS_TOOLS_DIR=${DOS_TOOLS_DIR};DOS_PROGRAMS_DIR=${DOS_PROGRAMS_DIR};EXAMPLES_DIR=${CMAKE_SOURCE_DIR}/examples")
+      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;DOS_TOOLS_DIR=${DOS_TOOLS_DIR};DOS_PROGRAMS_DIR=${DOS_PROGRAMS_DIR};EXAMPLES_DIR=${CMAKE_SOURCE_DIR}/examples")
   endforeach()
 endfunction()

@@ -9,6 +9,7 @@ import time
 import unittest
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, put_text, tool  # noqa: E402

@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""The DOS programs' disk error prompt, reached through a real critical error: the feeder fails
+a chosen open or create with "drive not ready" and calls the program's int 24h vector, as DOS
+would. Also: the driver copy asks DOS to set the source's date and time on the copy."""
+
+import os
+import sys
+import time
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
+import dosbox_case  # noqa: E402
+from dosbox_case import DosboxCase, dos_program, examples, put_text  # noqa: E402
+
+DIALOG_ATTRIBUTE = 0x4F  # white on red
+TERMINATED_ATTRIBUTE = 0x0F  # white on black
+NORMAL_CURSOR_SHAPE = (0x06, 0x07)
+RETRY, ESCAPE, SPACE, ENTER = "82", "27", "32", "13"
+START_DIRECTORY = "INSTALL"  # the programs start here, so that going to the root shows
+
+MIDI_DRIVERS = {  # base name: description (sorted: AAA first)
+    "AAA": "Alpha Sound Card",
+    "BBB": "Beta Synthesizer",
+    "CCC": "Gamma MIDI Port",
+}
+MIDI_BATCH = b"VELTRO 64>NUL\r\nPART3\r\n"
+
+
+def dialog_cells():
+    """The prompt, 0-based: a single frame at columns 14-65, rows 9-15, its three lines."""
+    cells = {}
+    top, bottom, left, right = 9, 15, 14, 65
+    for row in range(top, bottom + 1):
+        for column in range(left, right + 1):
+            edge_row, edge_column = row in (top, bottom), column in (left, right)
+            if edge_row and edge_column:
+                character = {(top, left): 0xDA, (top, right): 0xBF,
+                             (bottom, left): 0xC0, (bottom, right): 0xD9}[(row, column)]
+            elif edge_row:
+                character = 0xC4
+            elif edge_column:
+                character = 0xB3
+            else:
+                character = 0x20
+            cells[(row, column)] = (character, DIALOG_ATTRIBUTE)
+    put_text(cells, 10, 28, "A disk error has occured!", DIALOG_ATTRIBUTE)
+    put_text(cells, 13, 31, "Press 'R' to retry.", DIALOG_ATTRIBUTE)
+    put_text(cells, 14, 21, "Press ESC to terminate Install Program.", DIALOG_ATTRIBUTE)
+    return cells
+
+
+def terminated_screen():
+    cells = {(row, column): (0x20, TERMINATED_ATTRIBUTE) for row in range(25) for column in range(80)}
+    put_text(cells, 0, 0, "Installation terminated!", TERMINATED_ATTRIBUTE)
+    return cells
+
+
+def midi_files():
+    files = {}
+    for base, description in MIDI_DRIVERS.items():
+        files[f"{START_DIRECTORY}/{base}.ADD"] = f"{description}\r\n"
+        files[f"{START_DIRECTORY}/{base}.ADV"] = f"driver {base} ".encode() * 300
+    return files
+
+
+def sound_files():
+    """Three of the sample drivers; returns the files and the one that sorts first."""
+    names = ["SPEAKER.COM", "PCM8.COM", "STUDIO16.COM"]
+    files, descriptions = {}, {}
+    for name in names:
+        data = (examples("sound") / name).read_bytes()
+        files[f"{START_DIRECTORY}/{name}"] = data
+        descriptions[name] = data[12:52].split(b"\0")[0]
+    return files, min(names, key=lambda name: descriptions[name])
+
+
+class DiskErrorPromptTest(DosboxCase):
+    def check_prompt(self, screen, what):
+        for (row, column), cell in dialog_cells().items():
+            if screen.cell(row, column) != cell:
+                self.assert_cells(screen, row, column, bytes([cell[0]]).decode("cp437"),
+                                  cell[1], f"{what}: the prompt,")
+
+    def check_terminated(self, result):
+        self.assertEqual(result.cwd, "C:\\", "the current directory after a terminate answer")
+        final = result.screens()[-1]
+        self.assert_screen(final, terminated_screen(), "the screen after terminate")
+        self.assertEqual(final.cursor[2:], NORMAL_CURSOR_SHAPE)
+        self.assertFalse(result.ranout)
+
+    def run_program(self, name, files, keys, **options):
+        fixture = self.fixture(files, [START_DIRECTORY])
+        return self.run_dos(dos_program(name), fixture, " ".join(keys), cwd=START_DIRECTORY,
+                            **options)
+
+    def installed(self, result, name):
+        path = result.out / "c" / START_DIRECTORY / name
+        return path.read_bytes() if path.exists() else None
+
+    def test_an_error_on_the_batch_file_answered_retry_then_the_run_completes(self):
+        # Space redraws the prompt; R retries, and the create goes through.
+        result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, SPACE, RETRY],
+                                  critical="create:MIDISEL.BAT")
+        screens = result.screens()
+        self.assertEqual(len(screens), 4)  # the menu, the prompt twice, the end
+        self.check_prompt(screens[1], "first key wait")
+        self.check_prompt(screens[2], "after another key")
+        self.assertEqual((result.answers, result.status, result.aborted), ("1", 0, False))
+        self.assert_exit_file(result, 0)
+        self.assertEqual(self.installed(result, "MIDISEL.BAT"), MIDI_BATCH)
+        self.assertEqual(self.installed(result, "VELTRO.ADV"),
+                         midi_files()[f"{START_DIRECTORY}/AAA.ADV"])
+        self.assertEqual(result.cwd, f"C:\\{START_DIRECTORY}")
+
+    def test_an_error_on_the_batch_file_answered_escape_ends_the_program(self):
+        result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],
+                                  critical="create:MIDISEL.BAT")
+        self.check_prompt(result.screens()[1], "the prompt")
+        self.assertEqual((result.answers, result.status, result.aborted), ("3", 3, False))
+        self.assert_exit_file(result, 3)
+        self.check_terminated(result)
+        self.assertIsNone(self.installed(result, "MIDISEL.BAT"))
+        self.assertIsNotNone(self.installed(result, "VELTRO.ADV"), "copied before the error")
+
+    def test_escape_where_fail_is_not_allowed_answers_abort(self):
+        result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],
+                                  critical="create:MIDISEL.BAT", no_fail=True)
+        self.check_prompt(result.screens()[1], "the prompt")
+        self.assertEqual((result.answers, result.aborted), ("2", True))
+        self.check_terminated(result)
+        self.assertIsNone(self.installed(result, "MIDISEL.BAT"))
+
+    def test_an_error_on_a_description_file_answered_retry(self):
+        # The list is built before anything is drawn: the prompt stands over DOSBox's screen.
+        result = self.run_program("SELMIDI.COM", midi_files(), [RETRY, ENTER],
+                                  critical="open:BBB.ADD")
+        self.check_prompt(result.screens()[0], "during the directory scan")
+        menu = result.screens()[1]
+        self.assertIn(MIDI_DRIVERS["BBB"], menu.render(), "the retried file is listed")
+        self.assertEqual((result.answers, result.status), ("1", 0))
+        self.assertEqual(self.installed(result, "MIDISEL.BAT"), MIDI_BATCH)
+
+    def test_an_error_on_the_driver_copy_answered_escape(self):
+        result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],
+                                  critical="open:AAA.ADV")
+        self.check_prompt(result.screens()[1], "the prompt")
+        self.assertEqual((result.answers, result.status), ("3", 3))
+        self.check_terminated(result)
+        self.assertIsNone(self.installed(result, "VELTRO.ADV"))
+        self.assertIsNone(self.installed(result, "MIDISEL.BAT"))
+
+    def test_the_sound_batch_file_answered_retry_and_escape(self):
+        files, first = sound_files()
+        for key, status, batch in ((RETRY, 0, f"{first}>NUL\r\nPART2\r\n".encode()),
+                                   (ESCAPE, 3, None)):
+            with self.subTest(key=key):
+                result = self.run_program("SELSOUND.COM", files, [ENTER, key],
+                                          critical="create:SOUNDSEL.BAT")
+                self.check_prompt(result.screens()[1], "the prompt")
+                self.assertEqual(result.status, status)
+                self.assertEqual(self.installed(result, "SOUNDSEL.BAT"), batch)
+                if key == ESCAPE:
+                    self.check_terminated(result)
+
+
+class DriverCopyStampTest(DosboxCase):
+    def test_the_copy_sets_the_sources_date_and_time(self):
+        files = midi_files()
+        fixture = self.fixture(files, [START_DIRECTORY])
+        source_time = time.mktime((1999, 12, 31, 23, 58, 46, 0, 0, -1))  # local, as DOSBox
+        os.utime(fixture / START_DIRECTORY / "AAA.ADV", (source_time, source_time))
+        result = self.run_dos(dos_program("SELMIDI.COM"), fixture, ENTER, cwd=START_DIRECTORY)
+        dos_time = (23 << 11) | (58 << 5) | (46 // 2)
+        dos_date = ((1999 - 1980) << 9) | (12 << 5) | 31
+        self.assertEqual(result.stamps, [("get", dos_time, dos_date), ("set", dos_time, dos_date)])
+        self.assertEqual(self.installed_copy(result), files[f"{START_DIRECTORY}/AAA.ADV"])
+
+    def installed_copy(self, result):
+        return (result.out / "c" / START_DIRECTORY / "VELTRO.ADV").read_bytes()
+
+
+if __name__ == "__main__":
+    sys.exit(dosbox_case.main())
