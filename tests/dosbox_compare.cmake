@@ -15,21 +15,13 @@ foreach(selector midi sound)
 endforeach()
 
 # The comparisons. The DOS side needs the programs, the key feeder and DOSBox's runner.
+include(${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/dos_tool.cmake)  # where the key feeder is made
 set(dos_compare_dir ${CMAKE_CURRENT_SOURCE_DIR}/dos/compare)
-if(NOT DEFINED KEYFEED_PROGRAM)
-  set(KEYFEED_PROGRAM ${CMAKE_BINARY_DIR}/dos/feeder/KEYFEED.COM)
-endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # Everything the comparisons run, for a build of just these.
 add_custom_target(dosbox_compare_tools ALL)
-add_dependencies(dosbox_compare_tools screen_recorder_midi screen_recorder_sound dos_programs)
-# The key feeder's target comes from the harness's own list, which may be read after this one.
-function(depend_on_key_feeder)
-  if(TARGET keyfeed)
-    add_dependencies(dosbox_compare_tools keyfeed)
-  endif()
-endfunction()
-cmake_language(DEFER CALL depend_on_key_feeder)
+add_dependencies(dosbox_compare_tools
+  screen_recorder_midi screen_recorder_sound dos_programs keyfeed)
 
 # key codes: read_key's, as in the key scripts
 set(enter 13)
@@ -73,11 +65,11 @@ function(add_dos_comparison fixture script)
     COMMAND ${Python3_EXECUTABLE} ${dos_compare_dir}/compare_run.py
       --fixture ${fixture} --keys "${keys}"
       --recorder $<TARGET_FILE:screen_recorder_${selector}>
-      --dos-program ${dos_program} --feeder ${KEYFEED_PROGRAM}
+      --dos-program ${dos_program} --feeder ${DOS_TOOLS_DIR}/KEYFEED.COM
       --runner ${CMAKE_CURRENT_SOURCE_DIR}/dos/dosbox_run.py
       --work ${CMAKE_CURRENT_BINARY_DIR}/dosbox_compare/${fixture}.${script}
-      --timeout 30 --skip-if-missing)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS dosbox)
+      --timeout 30)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS dosbox)
 endfunction()
 
 # The MIDI selector.

@@ -38,8 +38,6 @@ def parse_arguments(argv):
     p.add_argument("--runner", required=True)
     p.add_argument("--work", required=True)
     p.add_argument("--timeout", type=int, default=60)
-    p.add_argument("--skip-if-missing", action="store_true",
-                   help="exit with 77 (skipped) when the DOS program, feeder or runner is missing")
     return p.parse_args(argv)
 
 
@@ -180,7 +178,7 @@ def main(argv):
     for tool in (a.recorder, a.dos_program, a.feeder, a.runner):
         if not os.path.isfile(tool):
             print(f"{tool} is missing")
-            return 77 if a.skip_if_missing and tool != a.recorder else 1
+            return 1
     work = os.path.abspath(a.work)
     shutil.rmtree(work, ignore_errors=True)
     linux_out, dos_out = os.path.join(work, "linux"), os.path.join(work, "dos")
