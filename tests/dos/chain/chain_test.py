@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""The install chain in DOSBox, as the demo disk runs it: a batch file runs the selector (under
+the key feeder), then transfers to the batch file that the selector wrote. After a choice that
+batch file runs the kit's loader VELTRO (a stub that records its command tail) or the chosen
+sample driver, then the next part of the chain (a batch file of the test that records that it
+ran); after ESC it holds only CLS and nothing else runs. A resident logger records the name of
+every program that runs, so a driver whose output goes to NUL is still seen to run."""
+
+import sys
+import unittest
+from pathlib import Path, PureWindowsPath
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
+import dosbox_case  # noqa: E402
+from dosbox_case import DosboxCase, dos_program, examples, tool  # noqa: E402
+
+DOWN, ENTER, ESCAPE = "336", "13", "27"
+EXEC_LOG = "EXECS.LOG"
+
+
+def first_batch(selector_batch):
+    """Starts the logger, runs the feeder (which runs the selector), then goes on with the
+    selector's batch file. Without CALL, DOS does not come back: nothing may follow it."""
+    return (f"@ECHO OFF\r\nEXECLOG C:\\{EXEC_LOG}\r\n%KEYFEED%\r\n{selector_batch}\r\n")
+
+
+def marking_batch(name):
+    return f"@ECHO OFF\r\nECHO {name} ran>{name}.TXT\r\n"
+
+
+def has_sound_signature(path):
+    return path.read_bytes()[3:9] == b"KARNEF"
+
+
+class InstallChainTest(DosboxCase):
+    def run_chain(self, program, example_kind, selector_batch, next_part, keys, extra_files):
+        files = {path.name: path.read_bytes() for path in examples(example_kind).iterdir()}
+        files.update(extra_files)
+        files["EXECLOG.COM"] = tool("EXECLOG.COM").read_bytes()
+        files[f"{next_part}.BAT"] = marking_batch(next_part)
+        batch = self.scratch / "CHAIN.BAT"
+        batch.write_text(first_batch(selector_batch))
+        fixture = self.fixture(files)
+        result = self.run_dos(dos_program(program), fixture, keys, batch=batch)
+        self.assertEqual((result.ranout, result.aborted), (False, False))
+        return result, result.out / "c"
+
+    def programs_run(self, c):
+        """The programs that ran, in order: (file name, command tail)."""
+        lines = (c / EXEC_LOG).read_bytes().decode("cp437").split("\r\n")
+        self.assertEqual(lines[-1], "", "each line ends in CR LF")
+        runs = []
+        for line in lines[:-1]:
+            name, _, tail = line.partition(" ")
+            runs.append((PureWindowsPath(name).name.upper(), tail))
+        return runs
+
+    def test_midi_choice_runs_the_loader_then_part_3(self):
+        result, c = self.run_chain("SELMIDI.COM", "midi", "MIDISEL", "PART3", ENTER,
+                                   {"VELTRO.COM": tool("VELTRO.COM").read_bytes()})
+        self.assertEqual(result.status, 0)
+        self.assertEqual((c / "MIDISEL.BAT").read_bytes(), b"VELTRO 64>NUL\r\nPART3\r\n")
+        self.assertEqual([name for name, _ in self.programs_run(c)],
+                         ["KEYFEED.COM", "SELMIDI.COM", "VELTRO.COM"])
+        self.assertEqual((c / "VELTRO.TXT").read_bytes(), b" 64")
+        self.assertEqual((c / "PART3.TXT").read_bytes(), b"PART3 ran\r\n")
+
+    def test_midi_escape_leaves_only_cls(self):
+        result, c = self.run_chain("SELMIDI.COM", "midi", "MIDISEL", "PART3", ESCAPE,
+                                   {"VELTRO.COM": tool("VELTRO.COM").read_bytes()})
+        self.assertEqual(result.status, 0)
+        self.assertEqual((c / "MIDISEL.BAT").read_bytes(), b"CLS\r\n")
+        self.assertEqual([name for name, _ in self.programs_run(c)],
+                         ["KEYFEED.COM", "SELMIDI.COM"])
+        self.assertFalse((c / "VELTRO.TXT").exists())
+        self.assertFalse((c / "PART3.TXT").exists())
+
+    def test_sound_choice_runs_the_driver_then_part_2(self):
+        result, c = self.run_chain("SELSOUND.COM", "sound", "SOUNDSEL", "PART2",
+                                   f"{DOWN} {ENTER}", {})
+        self.assertEqual(result.status, 0)
+        first_line, part2, rest = (c / "SOUNDSEL.BAT").read_bytes().split(b"\r\n")
+        self.assertEqual((part2, rest), (b"PART2", b""))
+        driver = first_line.removesuffix(b">NUL").decode("ascii")
+        self.assertTrue(first_line.endswith(b">NUL") and has_sound_signature(c / driver),
+                        f"the batch file's first line: {first_line!r}")
+        self.assertEqual([name for name, _ in self.programs_run(c)],
+                         ["KEYFEED.COM", "SELSOUND.COM", driver])
+        self.assertEqual((c / "PART2.TXT").read_bytes(), b"PART2 ran\r\n")
+
+    def test_sound_escape_leaves_only_cls(self):
+        result, c = self.run_chain("SELSOUND.COM", "sound", "SOUNDSEL", "PART2", ESCAPE, {})
+        self.assertEqual((c / "SOUNDSEL.BAT").read_bytes(), b"CLS\r\n")
+        self.assertEqual([name for name, _ in self.programs_run(c)],
+                         ["KEYFEED.COM", "SELSOUND.COM"])
+        self.assertFalse((c / "PART2.TXT").exists())
+
+
+if __name__ == "__main__":
+    sys.exit(dosbox_case.main())
