@@ -213,6 +213,8 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     if no_fail:
         flags.append("/N")
     words = key_words(keys)
+    if shutil.which("dosbox") is None:
+        raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
 
     prepare_out(out, fixture_dir)
     start = []

@@ -47,7 +47,6 @@ function(add_dosbox_tests prefix script)
     set_tests_properties(${prefix}.${case} PROPERTIES
       TIMEOUT 120
       LABELS dosbox
-      SKIP_RETURN_CODE 77
       ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;DOS_TOOLS_DIR=${DOS_TOOLS_DIR};DOS_PROGRAMS_DIR=${DOS_PROGRAMS_DIR};EXAMPLES_DIR=${CMAKE_SOURCE_DIR}/examples")
   endforeach()
 endfunction()

@@ -12,7 +12,6 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import dosbox_run  # noqa: E402
 
 BLANK_CELL = (0x20, 0x07)
-SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
 
 
 def tool(name):
@@ -21,10 +20,10 @@ def tool(name):
 
 
 def dos_program(name):
-    """SELMIDI.COM or SELSOUND.COM of the DOS build; the test is skipped while it is missing."""
+    """SELMIDI.COM or SELSOUND.COM of the DOS build (target dos_programs)."""
     path = Path(os.environ.get("DOS_PROGRAMS_DIR", "")) / name
     if not path.is_file():
-        raise unittest.SkipTest(f"{path} is not built")
+        raise AssertionError(f"{path} is not built: build the target dos_programs")
     return path
 
 
@@ -116,15 +115,11 @@ def case_ids(module):
 
 
 def main():
-    """--list prints the case names; a case name runs that case (exit 77 when it was skipped)."""
+    """--list prints the case names; names of cases run those cases (no names: all)."""
     module = sys.modules["__main__"]
     if sys.argv[1:] == ["--list"]:
         print("\n".join(case_ids(module)))
         return 0
     suite = unittest.defaultTestLoader.loadTestsFromNames(sys.argv[1:] or case_ids(module), module)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
-    if not result.wasSuccessful():
-        return 1
-    if result.skipped and len(result.skipped) == result.testsRun:
-        return SKIPPED
-    return 0
+    return 0 if result.wasSuccessful() else 1
