@@ -32,6 +32,9 @@ extern "C" uint8_t critical_error_answer(uint32_t dos_ax) {
   critical_error_running = true;
   const uint8_t answer = disk_error_prompt();
   critical_error_running = false;
+  // The screen shows what the prompt left (the dialog gone, or the terminate message) while DOS
+  // retries, and before DOS's abort ends the program without our exit.
+  console_present();
   if (answer != answer_abort) return answer_retry;
   if (dos_ax & fail_allowed) {
     termination_requested = true;
