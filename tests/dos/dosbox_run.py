@@ -17,6 +17,10 @@ and, of the DOS side only:
 
 Used as a command (exit status 0 when the run completed) or imported (run() returns a RunResult).
 Each run works in a temporary directory of its own, so runs may go in parallel.
+
+With --batch, DOSBox runs that batch file (copied into C:) instead of the feeder; the batch file
+runs the feeder with the program as %KEYFEED%. With --cwd, the run starts in that directory of
+the fixture. The feeder and the program are on D:, the feeder's own output on E:.
 """
 
 import argparse
@@ -33,6 +37,7 @@ SCREEN_FILE_BYTES = 4004
 SCREEN_COLUMNS = 80
 SCREEN_ROWS = 25
 RANOUT_STATUS = 238
+MAX_KEYS = 998  # screen files are numbered 000 to 999: one per key, and the final one
 DOS_NAME = re.compile(r"^[A-Z0-9_$~!#%&'()@^{}-]{1,8}(\.[A-Z0-9_$~!#%&'()@^{}-]{1,3})?$")
 
 
@@ -49,6 +54,8 @@ def key_words(script):
             raise ValueError(f"key code out of range: {token}")
         ax = code if code < 256 else (code - 256) << 8
         words += ax.to_bytes(2, "little")
+    if len(words) // 2 > MAX_KEYS:
+        raise ValueError(f"more than {MAX_KEYS} keys")
     return bytes(words)
 
 

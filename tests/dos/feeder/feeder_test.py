@@ -49,7 +49,7 @@ class KeyScriptTest(unittest.TestCase):
         self.assertEqual(key_words(""), b"")
 
     def test_codes_out_of_range_are_refused(self):
-        for script in ("0", "512", "-1", "x"):
+        for script in ("0", "512", "-1", "x", "13 " * 999):
             with self.subTest(script=script), self.assertRaises(ValueError):
                 key_words(script)
 
