@@ -44,61 +44,61 @@ int read_number(const char** text) {
 }
 
 // Writes a field of length characters of text, padded with spaces to the width.
-void put_field(text_sink* sink, const conversion* spec, const char* text, int length) {
-  const int padding = spec->width - length;
-  if (!spec->left_justify) put_repeated(sink, ' ', padding);
+void put_field(text_sink* sink, const conversion* field, const char* text, int length) {
+  const int padding = field->width - length;
+  if (!field->left_justify) put_repeated(sink, ' ', padding);
   put_text(sink, text, length);
-  if (spec->left_justify) put_repeated(sink, ' ', padding);
+  if (field->left_justify) put_repeated(sink, ' ', padding);
 }
 
-void put_string(text_sink* sink, const conversion* spec, const char* text) {
+void put_string(text_sink* sink, const conversion* field, const char* text) {
   if (text == nullptr) text = "(null)";
   int length = 0;
-  while (text[length] != '\0' && (spec->precision < 0 || length < spec->precision))
+  while (text[length] != '\0' && (field->precision < 0 || length < field->precision))
     ++length;
-  put_field(sink, spec, text, length);
+  put_field(sink, field, text, length);
 }
 
 // digits: "0123456789abcdef" or its upper-case form.
-void put_number(text_sink* sink, const conversion* spec, unsigned long magnitude, bool negative,
+void put_number(text_sink* sink, const conversion* field, unsigned long magnitude, bool negative,
                 unsigned base, const char* digits) {
   char reversed[3 * sizeof magnitude];
   int count = 0;
   for (; magnitude != 0; magnitude /= base)
     reversed[count++] = digits[magnitude % base];
   // No precision means at least one digit; precision 0 writes no digits for zero.
-  const int fewest = spec->precision < 0 ? 1 : spec->precision;
+  const int fewest = field->precision < 0 ? 1 : field->precision;
   const int zeros = fewest > count ? fewest - count : 0;
   const int used = (negative ? 1 : 0) + zeros + count;
-  const int padding = spec->width > used ? spec->width - used : 0;
-  const bool pad_with_zeros = spec->zero_pad && !spec->left_justify && spec->precision < 0;
+  const int padding = field->width > used ? field->width - used : 0;
+  const bool pad_with_zeros = field->zero_pad && !field->left_justify && field->precision < 0;
 
-  if (!spec->left_justify && !pad_with_zeros) put_repeated(sink, ' ', padding);
+  if (!field->left_justify && !pad_with_zeros) put_repeated(sink, ' ', padding);
   if (negative) put_char(sink, '-');
   if (pad_with_zeros) put_repeated(sink, '0', padding);
   put_repeated(sink, '0', zeros);
   while (count > 0)
     put_char(sink, reversed[--count]);
-  if (spec->left_justify) put_repeated(sink, ' ', padding);
+  if (field->left_justify) put_repeated(sink, ' ', padding);
 }
 
 // Pre: *format is just after '%'. Writes the conversion and leaves *format after it; false
 // (nothing written or consumed) when it is not one this formatter knows.
 bool put_conversion(text_sink* sink, const char** format, va_list* arguments) {
   const char* text = *format;
-  conversion spec = {false, false, 0, -1};
+  conversion field = {false, false, 0, -1};
   for (;; ++text) {
     if (*text == '-')
-      spec.left_justify = true;
+      field.left_justify = true;
     else if (*text == '0')
-      spec.zero_pad = true;
+      field.zero_pad = true;
     else
       break;
   }
-  spec.width = read_number(&text);
+  field.width = read_number(&text);
   if (*text == '.') {
     ++text;
-    spec.precision = read_number(&text);
+    field.precision = read_number(&text);
   }
   const bool is_long = *text == 'l';
   if (is_long) ++text;
@@ -109,18 +109,18 @@ bool put_conversion(text_sink* sink, const char** format, va_list* arguments) {
     // Negated as unsigned, so the most negative value keeps its magnitude.
     const unsigned long magnitude =
         value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    put_number(sink, &spec, magnitude, value < 0, 10, "0123456789");
+    put_number(sink, &field, magnitude, value < 0, 10, "0123456789");
   } else if (kind == 'u' || kind == 'x' || kind == 'X') {
     const unsigned long value =
         is_long ? va_arg(*arguments, unsigned long) : va_arg(*arguments, unsigned);
     const unsigned base = kind == 'u' ? 10 : 16;
-    put_number(sink, &spec, value, false, base,
+    put_number(sink, &field, value, false, base,
                kind == 'X' ? "0123456789ABCDEF" : "0123456789abcdef");
   } else if (kind == 's' && !is_long) {
-    put_string(sink, &spec, va_arg(*arguments, const char*));
+    put_string(sink, &field, va_arg(*arguments, const char*));
   } else if (kind == 'c' && !is_long) {
     const char character = static_cast<char>(va_arg(*arguments, int));
-    put_field(sink, &spec, &character, 1);
+    put_field(sink, &field, &character, 1);
   } else if (kind == '%' && text == *format + 1) {
     put_char(sink, '%');
   } else {
