@@ -6,24 +6,12 @@
    call at offset 2Eh of that PSP: it puts those four bytes back before it passes the call on. */
 
     .code16
-
-PSP_STACK = 0x2e
-
-.macro DOS
-    pushf
-    lcall *%cs:old_int21
-.endm
+#include "dos_tool.inc"
 
     .text
     .globl _start
 _start:
-    cld
-    mov $bss_start, %di
-    mov $bss_end, %cx
-    sub %di, %cx
-    xor %al, %al
-    rep stosb
-    mov $stack_top, %sp
+    TOOL_START stack_top
     movzbw 0x80, %bx                /* LOG: the tail without its blanks */
     movb $0, 0x81(%bx)
     mov $0x81, %si
@@ -39,10 +27,7 @@ _start:
 3:  movb $0, (%di)
     cmpb $0, log_path
     je usage
-    mov $0x3521, %ax
-    int $0x21
-    mov %bx, old_int21
-    mov %es, old_int21+2
+    SAVE_VECTOR 0x21, old_int21
     mov $0x2521, %ax
     mov $int21_hook, %dx
     int $0x21
@@ -61,27 +46,13 @@ int21_hook:
     cmp $0x4b00, %ax
     je 1f
     ljmp *%cs:old_int21
-1:  mov %ss, %cs:caller_ss
-    mov %sp, %cs:caller_sp
-    mov %cs, %ax
-    mov %ax, %ss
-    mov $stack_top, %sp
-    pusha
-    push %ds
-    push %es
-    mov %ds, %cs:caller_ds
+1:  mov %ds, %cs:caller_ds            /* where the name and the parameter block are */
     mov %es, %cs:caller_es
-    mov %ax, %ds
-    mov %ax, %es
-    cld
+    HOOK_ENTER caller_ss, caller_sp, stack_top
     mov %dx, name_offset
     mov %bx, block_offset
     call log_program
-    pop %es
-    pop %ds
-    popa
-    mov %cs:caller_ss, %ss
-    mov %cs:caller_sp, %sp
+    HOOK_LEAVE caller_ss, caller_sp
     mov $0x4b00, %ax
     ljmp *%cs:old_int21
 

@@ -11,19 +11,22 @@ find_program(DOS_TOOL_OBJCOPY objcopy REQUIRED)
 set(DOS_TOOLS_DIR ${CMAKE_BINARY_DIR}/dos/feeder)
 set(DOS_TOOL_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/com.ld)
 set(DOS_TEST_SUPPORT_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(DOS_TOOL_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/dos_tool.inc)
 
-# add_dos_tool(<target> <NAME.COM> <source.S>): DOS_TOOLS_DIR/NAME.COM, built by default.
+# add_dos_tool(<target> <NAME.COM> <source.S>): DOS_TOOLS_DIR/NAME.COM, built by default. The
+# source may #include "dos_tool.inc", the tools' shared macros.
 function(add_dos_tool target output_name source)
   set(output ${DOS_TOOLS_DIR}/${output_name})
   set(object ${DOS_TOOLS_DIR}/${target}.o)
   set(elf ${DOS_TOOLS_DIR}/${target}.elf)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_TOOLS_DIR}
-    COMMAND ${DOS_TOOL_GCC} -m32 -c -Wa,--fatal-warnings -o ${object} ${source}
+    COMMAND ${DOS_TOOL_GCC} -m32 -c -Wa,--fatal-warnings -I${DOS_TEST_SUPPORT_DIR}
+      -o ${object} ${source}
     COMMAND ${DOS_TOOL_LD} -m elf_i386 -T ${DOS_TOOL_LINKER_SCRIPT} -nostdlib
       --no-warn-rwx-segments -o ${elf} ${object}
     COMMAND ${DOS_TOOL_OBJCOPY} -O binary ${elf} ${output}
-    DEPENDS ${source} ${DOS_TOOL_LINKER_SCRIPT}
+    DEPENDS ${source} ${DOS_TOOL_INCLUDE} ${DOS_TOOL_LINKER_SCRIPT}
     COMMENT "Assembling ${output_name}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})

@@ -22,6 +22,7 @@
    program's PSP is current, so they put those four bytes back before returning. */
 
     .code16
+#include "dos_tool.inc"
 
 KEY_CAPACITY = 4096                 /* keys in one script */
 STAMP_CAPACITY = 32                 /* 5700h/5701h calls logged */
@@ -30,7 +31,6 @@ RANOUT_STATUS = 238                 /* the exit status of a program ended by a r
 SCREEN_BYTES = 4000
 BIOS_SEGMENT = 0x40
 VIDEO_SEGMENT = 0xb800
-PSP_STACK = 0x2e                    /* where DOS keeps the SS:SP of the last int 21h call */
 FAIL_ON_INT24 = 83                  /* the error code of a call that the handler failed */
 
 /* AH bits for the critical error: directory area, retry allowed; fail allowed unless /N. */
@@ -40,31 +40,12 @@ CRITICAL_RETRY_ALLOWED = 0x10
 CRITICAL_WRITE = 0x01
 DRIVE_NOT_READY = 0x0002
 
-/* Calls DOS through the vector found at start-up, so the feeder's own calls bypass its hook. */
-.macro DOS
-    pushf
-    lcall *%cs:old_int21
-.endm
-
     .text
     .globl _start
 _start:
-    cld
-    mov $bss_start, %di
-    mov $bss_end, %cx
-    sub %di, %cx
-    xor %al, %al
-    rep stosb
-    mov $main_stack_top, %sp
-
-    mov $0x3521, %ax
-    int $0x21
-    mov %bx, old_int21
-    mov %es, old_int21+2
-    mov $0x3516, %ax
-    int $0x21
-    mov %bx, old_int16
-    mov %es, old_int16+2
+    TOOL_START main_stack_top
+    SAVE_VECTOR 0x21, old_int21
+    SAVE_VECTOR 0x16, old_int16
     push %cs
     pop %es
 
@@ -302,18 +283,8 @@ key_peek:
     iret
 
 key_read:
-    mov %ss, %cs:key_caller_ss
-    mov %sp, %cs:key_caller_sp
-    mov %cs, %ax
-    mov %ax, %ss
-    mov $key_stack_top, %sp
-    sti
-    pusha
-    push %ds
-    push %es
-    mov %ax, %ds
-    mov %ax, %es
-    cld
+    HOOK_ENTER key_caller_ss, key_caller_sp, key_stack_top
+    sti                             /* interrupts on while the screen file is written */
     call save_psp_stack
     call write_screen_file
     mov key_next, %si
@@ -323,11 +294,7 @@ key_read:
     mov %si, key_next
     mov %ax, key_served
     call restore_psp_stack
-    pop %es
-    pop %ds
-    popa
-    mov %cs:key_caller_ss, %ss
-    mov %cs:key_caller_sp, %sp
+    HOOK_LEAVE key_caller_ss, key_caller_sp
     mov %cs:key_served, %ax
     iret
 
@@ -431,17 +398,7 @@ name_matches:
    and fail counts as abort when it is not allowed). */
 critical_error:
     mov %ax, %cs:critical_caller_ax
-    mov %ss, %cs:critical_caller_ss
-    mov %sp, %cs:critical_caller_sp
-    mov %cs, %ax
-    mov %ax, %ss
-    mov $dos_stack_top, %sp
-    pusha
-    push %ds
-    push %es
-    mov %ax, %ds
-    mov %ax, %es
-    cld
+    HOOK_ENTER critical_caller_ss, critical_caller_sp, dos_stack_top
     call save_psp_stack
 critical_again:
     decw critical_remaining
@@ -477,11 +434,7 @@ critical_again:
     testb $CRITICAL_FAIL_ALLOWED, critical_ah
     jz critical_abort
     call restore_psp_stack
-    pop %es
-    pop %ds
-    popa
-    mov %cs:critical_caller_ss, %ss
-    mov %cs:critical_caller_sp, %sp
+    HOOK_LEAVE critical_caller_ss, critical_caller_sp
     mov $FAIL_ON_INT24, %ax
     stc
     jmp return_with_carry
@@ -490,11 +443,7 @@ critical_retry:
     cmpw $0, critical_remaining
     jne critical_again
     call restore_psp_stack
-    pop %es
-    pop %ds
-    popa
-    mov %cs:critical_caller_ss, %ss
-    mov %cs:critical_caller_sp, %sp
+    HOOK_LEAVE critical_caller_ss, critical_caller_sp
     mov %cs:critical_caller_ax, %ax
     jmp chain21
 
@@ -619,12 +568,8 @@ put_hex:
     mov $4, %cx
 1:  rol $4, %ax
     push %ax
-    and $0x0f, %al
-    add $'0', %al
-    cmp $'9', %al
-    jbe 2f
-    add $('a' - '9' - 1), %al
-2:  stosb
+    HEX_DIGIT 'a'
+    stosb
     pop %ax
     loop 1b
     ret

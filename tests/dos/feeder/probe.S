@@ -13,6 +13,7 @@
    device header at BP:SI>", reads a key and answers by it: r retry, a abort, f fail, i ignore. */
 
     .code16
+#include "dos_tool.inc"
 
 VIDEO_SEGMENT = 0xb800
 BIOS_SEGMENT = 0x40
@@ -176,12 +177,8 @@ show_hex:
     mov $4, %cx
 1:  rol $4, %ax
     push %ax
-    and $0x0f, %al
-    add $'0', %al
-    cmp $'9', %al
-    jbe 2f
-    add $('A' - '9' - 1), %al
-2:  mov $ATTRIBUTE, %ah
+    HEX_DIGIT 'A'
+    mov $ATTRIBUTE, %ah
     stosw
     pop %ax
     loop 1b
