@@ -34,6 +34,20 @@ def write(directory, name, data):
         f.write(data)
 
 
+def latin1(text):
+    """Descriptions are bytes; a str is taken as Latin-1, one byte a character."""
+    return text.encode("latin-1") if isinstance(text, str) else text
+
+
+def varied_descriptions(words, count):
+    """(i, description) for i below count: descriptions of every length from 1 to 40 (in list
+    order) made of the given words, so centring shows too."""
+    words = words.split()
+    for i in range(count):
+        text = f"{i:02d} " + " ".join(words[(i + k) % len(words)] for k in range(8))
+        yield i, text[: 1 + i % 40].rstrip() or f"{i:02d}"
+
+
 def copy_examples(directory, which):
     source = os.path.join(EXAMPLES, which)
     for name in sorted(os.listdir(source)):
@@ -45,8 +59,7 @@ def copy_examples(directory, which):
 # The MIDI selector: NAME.ADD holds the description, NAME.ADV the driver.
 
 def midi_driver(directory, base, description, line_end=b"\r\n", driver=True):
-    if isinstance(description, str):
-        description = description.encode("latin-1")
+    description = latin1(description)
     write(directory, base + ".ADD", description + line_end)
     if driver:
         write(directory, base + ".ADV", blob(300 + 37 * len(base), len(description) + ord(base[0])))
@@ -59,11 +72,9 @@ def midi_numbered(directory, count):
 
 
 def midi_varied(directory, count):
-    """Descriptions of every length from 1 to 40 (in list order), so centring shows too."""
-    words = "Sound Card Synth Wave Table Port Mode FM MPU Stereo".split()
-    for i in range(count):
-        text = f"{i:02d} " + " ".join(words[(i + k) % len(words)] for k in range(8))
-        midi_driver(directory, f"V{i:02d}", text[: 1 + i % 40].rstrip() or f"{i:02d}")
+    words = "Sound Card Synth Wave Table Port Mode FM MPU Stereo"
+    for i, description in varied_descriptions(words, count):
+        midi_driver(directory, f"V{i:02d}", description)
 
 
 def midi_none(directory):
@@ -114,8 +125,7 @@ def midi_text(directory):
 
 def sound_program(description, signature=b"KARNEF"):
     """A driver program: a jump over its 52-byte header, then a few bytes of code."""
-    if isinstance(description, str):
-        description = description.encode("latin-1")
+    description = latin1(description)
     field = description + b"\0" * max(0, 40 - len(description))
     code = b"\xba\x40\x01\xb4\x09\xcd\x21\xb8\x00\x4c\xcd\x21ok\r\n$"
     return b"\xeb\x32\x90" + signature + b"\x01\x00\x00" + field + code
@@ -131,10 +141,9 @@ def sound_numbered(directory, count):
 
 
 def sound_varied(directory, count):
-    words = "Digital Audio Blaster Port DAC Card Stereo Mono Speaker Studio".split()
-    for i in range(count):
-        text = f"{i:02d} " + " ".join(words[(i + k) % len(words)] for k in range(8))
-        sound_driver(directory, f"W{i:02d}.COM", text[: 1 + i % 40].rstrip() or f"{i:02d}")
+    words = "Digital Audio Blaster Port DAC Card Stereo Mono Speaker Studio"
+    for i, description in varied_descriptions(words, count):
+        sound_driver(directory, f"W{i:02d}.COM", description)
 
 
 def sound_none(directory):
