@@ -8,6 +8,7 @@ every program that runs, so a driver whose output goes to NUL is still seen to r
 
 import sys
 import unittest
+from dataclasses import dataclass
 from pathlib import Path, PureWindowsPath
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -17,6 +18,21 @@ from dosbox_case import DosboxCase, dos_program, examples, tool  # noqa: E402
 
 DOWN, ENTER, ESCAPE = "336", "13", "27"
 EXEC_LOG = "EXECS.LOG"
+
+
+@dataclass(frozen=True)
+class Chain:
+    """A selector's place in the chain: its program and example drivers, the batch file it
+    writes, the part of the chain that batch file goes on to, and the harness tools it may run."""
+    program: str
+    example_kind: str
+    selector_batch: str
+    next_part: str
+    tools: tuple = ()
+
+
+MIDI = Chain("SELMIDI.COM", "midi", "MIDISEL", "PART3", tools=("VELTRO.COM",))
+SOUND = Chain("SELSOUND.COM", "sound", "SOUNDSEL", "PART2")
 
 
 def first_batch(selector_batch):
@@ -34,15 +50,15 @@ def has_sound_signature(path):
 
 
 class InstallChainTest(DosboxCase):
-    def run_chain(self, program, example_kind, selector_batch, next_part, keys, extra_files):
-        files = {path.name: path.read_bytes() for path in examples(example_kind).iterdir()}
-        files.update(extra_files)
-        files["EXECLOG.COM"] = tool("EXECLOG.COM").read_bytes()
-        files[f"{next_part}.BAT"] = marking_batch(next_part)
+    def run_chain(self, chain, keys):
+        files = {path.name: path.read_bytes() for path in examples(chain.example_kind).iterdir()}
+        for name in chain.tools + ("EXECLOG.COM",):
+            files[name] = tool(name).read_bytes()
+        files[f"{chain.next_part}.BAT"] = marking_batch(chain.next_part)
         batch = self.scratch / "CHAIN.BAT"
-        batch.write_text(first_batch(selector_batch))
+        batch.write_text(first_batch(chain.selector_batch))
         fixture = self.fixture(files)
-        result = self.run_dos(dos_program(program), fixture, keys, batch=batch)
+        result = self.run_dos(dos_program(chain.program), fixture, keys, batch=batch)
         self.assertEqual((result.ranout, result.aborted), (False, False))
         return result, result.out / "c"
 
@@ -56,45 +72,44 @@ class InstallChainTest(DosboxCase):
             runs.append((PureWindowsPath(name).name.upper(), tail))
         return runs
 
+    def assert_ran(self, c, chain, *after_selector):
+        """The feeder ran the selector, then the selector's batch file ran after_selector."""
+        self.assertEqual([name for name, _ in self.programs_run(c)],
+                         ["KEYFEED.COM", chain.program, *after_selector])
+
+    def assert_escape_left_only_cls(self, c, chain):
+        self.assertEqual((c / f"{chain.selector_batch}.BAT").read_bytes(), b"CLS\r\n")
+        self.assert_ran(c, chain)
+        self.assertFalse((c / f"{chain.next_part}.TXT").exists())
+
     def test_midi_choice_runs_the_loader_then_part_3(self):
-        result, c = self.run_chain("SELMIDI.COM", "midi", "MIDISEL", "PART3", ENTER,
-                                   {"VELTRO.COM": tool("VELTRO.COM").read_bytes()})
+        result, c = self.run_chain(MIDI, ENTER)
         self.assertEqual(result.status, 0)
         self.assertEqual((c / "MIDISEL.BAT").read_bytes(), b"VELTRO 64>NUL\r\nPART3\r\n")
-        self.assertEqual([name for name, _ in self.programs_run(c)],
-                         ["KEYFEED.COM", "SELMIDI.COM", "VELTRO.COM"])
+        self.assert_ran(c, MIDI, "VELTRO.COM")
         self.assertEqual((c / "VELTRO.TXT").read_bytes(), b" 64")
         self.assertEqual((c / "PART3.TXT").read_bytes(), b"PART3 ran\r\n")
 
     def test_midi_escape_leaves_only_cls(self):
-        result, c = self.run_chain("SELMIDI.COM", "midi", "MIDISEL", "PART3", ESCAPE,
-                                   {"VELTRO.COM": tool("VELTRO.COM").read_bytes()})
+        result, c = self.run_chain(MIDI, ESCAPE)
         self.assertEqual(result.status, 0)
-        self.assertEqual((c / "MIDISEL.BAT").read_bytes(), b"CLS\r\n")
-        self.assertEqual([name for name, _ in self.programs_run(c)],
-                         ["KEYFEED.COM", "SELMIDI.COM"])
+        self.assert_escape_left_only_cls(c, MIDI)
         self.assertFalse((c / "VELTRO.TXT").exists())
-        self.assertFalse((c / "PART3.TXT").exists())
 
     def test_sound_choice_runs_the_driver_then_part_2(self):
-        result, c = self.run_chain("SELSOUND.COM", "sound", "SOUNDSEL", "PART2",
-                                   f"{DOWN} {ENTER}", {})
+        result, c = self.run_chain(SOUND, f"{DOWN} {ENTER}")
         self.assertEqual(result.status, 0)
         first_line, part2, rest = (c / "SOUNDSEL.BAT").read_bytes().split(b"\r\n")
         self.assertEqual((part2, rest), (b"PART2", b""))
         driver = first_line.removesuffix(b">NUL").decode("ascii")
         self.assertTrue(first_line.endswith(b">NUL") and has_sound_signature(c / driver),
                         f"the batch file's first line: {first_line!r}")
-        self.assertEqual([name for name, _ in self.programs_run(c)],
-                         ["KEYFEED.COM", "SELSOUND.COM", driver])
+        self.assert_ran(c, SOUND, driver)
         self.assertEqual((c / "PART2.TXT").read_bytes(), b"PART2 ran\r\n")
 
     def test_sound_escape_leaves_only_cls(self):
-        result, c = self.run_chain("SELSOUND.COM", "sound", "SOUNDSEL", "PART2", ESCAPE, {})
-        self.assertEqual((c / "SOUNDSEL.BAT").read_bytes(), b"CLS\r\n")
-        self.assertEqual([name for name, _ in self.programs_run(c)],
-                         ["KEYFEED.COM", "SELSOUND.COM"])
-        self.assertFalse((c / "PART2.TXT").exists())
+        _, c = self.run_chain(SOUND, ESCAPE)
+        self.assert_escape_left_only_cls(c, SOUND)
 
 
 if __name__ == "__main__":
