@@ -8,10 +8,10 @@
 #include "console.h"
 #include "critical_error_state.h"
 #include "disk_error_prompt.h"
-#include "dos_call.h"
 #include "dos_services.h"
 #include "exit_status.h"
 #include "real_mode_address.h"
+#include "real_mode_call.h"
 
 bool critical_error_running;
 bool root_change_deferred;
@@ -44,13 +44,11 @@ extern "C" uint8_t critical_error_answer(uint32_t dos_ax) {
   return answer_abort;
 }
 
+// Outside the prompt, so dos_chdir makes the change; no terminate is pending any more.
 void make_deferred_root_change() {
   if (!root_change_deferred) return;
   root_change_deferred = false;
-  static const char root[] = "\\";
-  real_mode_registers registers = registers_for(0x3b00);
-  registers.edx = near_offset(root);
-  call_interrupt_21(&registers);
+  dos_chdir("\\");
 }
 
 void end_after_terminate_answer() {

@@ -4,15 +4,6 @@
 #include "dos_call.h"
 
 #include "critical_error_state.h"
-#include "real_mode_address.h"
-
-real_mode_registers registers_for(uint16_t ax) {
-  real_mode_registers registers = {};
-  registers.eax = ax;
-  registers.ds = program_segment();
-  registers.es = registers.ds;
-  return registers;
-}
 
 uint16_t dos_call(real_mode_registers* registers) {
   call_interrupt_21(registers);

@@ -4,12 +4,6 @@
 #include "dos_services.h"
 #include "real_mode_address.h"
 
-uint16_t program_segment() {
-  uint16_t segment;
-  asm("movw %%ds, %0" : "=r"(segment));
-  return segment;
-}
-
 far_ptr far_alloc(uint32_t bytes) {
   const uint32_t paragraphs = (bytes + 15) >> 4;
   if (paragraphs == 0 || paragraphs > 0xffff) return nullptr;

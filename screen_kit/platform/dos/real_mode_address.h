@@ -18,7 +18,11 @@ inline uint16_t offset_of(far_ptr address) {
 }
 
 // The program's own segment: a .COM keeps code, data and stack in one.
-uint16_t program_segment();
+inline uint16_t program_segment() {
+  uint16_t segment;
+  asm("movw %%ds, %0" : "=r"(segment));
+  return segment;
+}
 
 // Offsets of near memory: every near address of the program is below 64 KiB.
 inline uint16_t near_offset(const void* near_memory) {
