@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "console_backend.h"
+#include "dos_services.h"
 #include "real_mode_address.h"
 #include "real_mode_call.h"
 
@@ -44,8 +45,7 @@ void call_video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
 }
 
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
-  copy_far(text_screen_segment, 0, program_segment(), near_offset(cells),
-           screen_cell_count * sizeof(screen_cell));
+  near_to_far(far_address(text_screen_segment, 0), cells, screen_cell_count * sizeof(screen_cell));
   const uint16_t position = static_cast<uint16_t>(((cursor_row - 1) << 8) | (cursor_column - 1));
   call_video(0x0200, 0, 0, position);
   call_video(0x0100, 0, cursor_scan_lines(cursor_type), 0);
@@ -53,7 +53,7 @@ void present(const screen_cell* cells, int cursor_column, int cursor_row, int cu
 
 bool keyboard_is_enhanced() {
   uint8_t flags = 0;
-  copy_far(program_segment(), near_offset(&flags), bios_data_segment, keyboard_flags_offset, 1);
+  far_to_near(&flags, far_address(bios_data_segment, keyboard_flags_offset), 1);
   return (flags & enhanced_keyboard) != 0;
 }
 
