@@ -5,14 +5,11 @@
 #include "critical_error.h"
 #include "demo_screen.h"
 #include "exit_status.h"
-#include "select_list.h"
 #include "selection_screen.h"
 #include "sound_batch.h"
 #include "sound_select.h"
 
 namespace {
-
-constexpr int16_t list_left = 17, list_top = 7, list_right = 62, list_bottom = 19;
 
 // Kept to the end of the run and never freed: the program's end releases it. At file scope so
 // the block stays reachable until then.
@@ -35,9 +32,7 @@ int run_sound_select() {
 
   draw_title_screen("Digitized Sound Driver Selection Menu");
   draw_driver_box();
-  const int16_t chosen_index =
-      select_from_list(list_left, list_top, list_right, list_bottom, driver_descriptions,
-                       driver_description_size, count, 0);
+  const int16_t chosen_index = run_driver_list(driver_descriptions, count);
   clear_driver_box();
 
   // Only an index of a listed driver names a file; anything else takes the cancel path.
