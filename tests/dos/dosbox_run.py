@@ -93,9 +93,6 @@ class Screen:
         """The characters of a row (0-based, inclusive columns), as CP437 text."""
         return bytes(self.cell(row, c)[0] for c in range(first, last + 1)).decode("cp437")
 
-    def attributes(self, row, first=0, last=SCREEN_COLUMNS - 1):
-        return [self.cell(row, c)[1] for c in range(first, last + 1)]
-
     @property
     def cursor(self):
         """(column, row, start line, end line)."""

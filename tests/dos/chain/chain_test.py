@@ -7,7 +7,6 @@ ran); after ESC it holds only CLS and nothing else runs. A resident logger recor
 every program that runs, so a driver whose output goes to NUL is still seen to run."""
 
 import sys
-import unittest
 from dataclasses import dataclass
 from pathlib import Path, PureWindowsPath
 

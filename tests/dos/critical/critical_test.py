@@ -6,7 +6,6 @@ would. Also: the driver copy asks DOS to set the source's date and time on the c
 import os
 import sys
 import time
-import unittest
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree

@@ -13,8 +13,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, put_text, tool  # noqa: E402
-from dosbox_run import (RANOUT_STATUS, RunError, Screen, feeder_critical_flag,  # noqa: E402
-                        key_words, run)
+from dosbox_run import RANOUT_STATUS, RunError, feeder_critical_flag, key_words, run  # noqa: E402
 
 PROBE_ATTRIBUTE = 0x1E
 DOSBOX_CURSOR_SHAPE = (0x06, 0x07)
