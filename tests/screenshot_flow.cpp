@@ -1,5 +1,5 @@
-// Example directories, the key script that keeps the screens, and the comparison with the
-// committed pictures.
+// Example directories, the screens kept at the key waits, and the comparison with the committed
+// pictures.
 
 #include "screenshot_flow.h"
 
@@ -7,8 +7,6 @@
 
 #include <sstream>
 
-#include "console.h"
-#include "console_backend.h"
 #include "screenshot_svg.h"
 
 namespace screenshot {
@@ -18,32 +16,6 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());
   test_support::write_bytes(file, bytes);
 }
-
-struct key_script {
-  std::vector<int> keys;
-  size_t next = 0;
-  int extra_waits = 0;
-  std::vector<screen> screens;  // the screen at each key wait
-};
-
-key_script& current_script() {
-  static key_script script;
-  return script;
-}
-
-void present_nothing(const screen_cell*, int, int, int) {}
-
-int next_scripted_key() {
-  key_script& script = current_script();
-  script.screens.emplace_back(console_cells(), console_cells() + screen_cell_count);
-  if (script.next < script.keys.size()) return script.keys[script.next++];
-  ++script.extra_waits;
-  return 27;
-}
-
-void no_bell() {}
-
-constexpr console_backend keeping_backend = {present_nothing, next_scripted_key, no_bell};
 
 // The first line where two texts differ, counted from 1.
 int first_different_line(const std::string& a, const std::string& b) {
@@ -74,23 +46,9 @@ example_directory::example_directory(const std::string& name)
   test_support::clear_dos_hooks();
 }
 
-void script_keys(std::vector<int> keys) {
-  console_reset();
-  current_script() = key_script{std::move(keys), 0, 0, {}};
-  console_set_backend(&keeping_backend);
-}
-
 screen screen_at_key(size_t index) {
-  const key_script& script = current_script();
-  return index < script.screens.size() ? script.screens[index] : screen{};
-}
-
-int key_waits() {
-  return int(current_script().screens.size());
-}
-
-bool script_ran_out() {
-  return current_script().extra_waits > 0;
+  const std::vector<screen>& seen = screen_test::script().seen;
+  return index < seen.size() ? seen[index] : screen{};
 }
 
 ::testing::AssertionResult matches_committed(const std::string& name, const screen& cells,

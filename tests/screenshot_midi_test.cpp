@@ -12,14 +12,15 @@
 #include "dos_faults.h"
 #include "midi_select.h"
 #include "read_key.h"
+#include "screen_check.h"
 #include "screenshot_flow.h"
 
 namespace {
 
+using screen_test::install_script;
 using screenshot::example_directory;
 using screenshot::matches_committed;
 using screenshot::screen_at_key;
-using screenshot::script_keys;
 
 // Where a driver stands in the menu: the index of its entry in the sorted table.
 int menu_index(const char* file_name) {
@@ -39,9 +40,9 @@ TEST(MidiScreenshot, MenuScrolledToTheMiddle) {
   example_directory examples("midi");
   // Eight rows down, the list has scrolled: entries are hidden above and below.
   const int downs = 8;
-  script_keys(downs_then(downs, {key_escape}));
+  install_script(downs_then(downs, {key_escape}));
   run_midi_select();
-  EXPECT_FALSE(screenshot::script_ran_out());
+  EXPECT_FALSE(screen_test::script().ran_out);
   EXPECT_TRUE(matches_committed("midi_menu", screen_at_key(downs),
                                 "midi_select: the driver menu, scrolled"));
 }
@@ -50,9 +51,9 @@ TEST(MidiScreenshot, TandyAdvisory) {
   example_directory examples("midi");
   const int tandy = menu_index("TANDY.ADV");
   ASSERT_GE(tandy, 0);
-  script_keys(downs_then(tandy, {key_enter, ' '}));
+  install_script(downs_then(tandy, {key_enter, ' '}));
   run_midi_select();
-  EXPECT_FALSE(screenshot::script_ran_out());
+  EXPECT_FALSE(screen_test::script().ran_out);
   EXPECT_TRUE(matches_committed("midi_advisory", screen_at_key(size_t(tandy) + 1),
                                 "midi_select: the advisory after choosing the Tandy driver"));
 }
@@ -75,10 +76,10 @@ TEST(MidiScreenshot, DiskErrorPromptOverTheTitleScreen) {
   ASSERT_STRNE(midi_drivers[first].file_name, "PCSPKR.ADV");
   batch_create_failed = false;
   dos_set_fault_hook(fail_first_batch_create);
-  script_keys({key_enter, 'R'});
+  install_script({key_enter, 'R'});
   run_midi_select();
   EXPECT_TRUE(batch_create_failed);
-  EXPECT_FALSE(screenshot::script_ran_out());
+  EXPECT_FALSE(screen_test::script().ran_out);
   // Retried, the batch file was written after all.
   EXPECT_EQ(examples.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
   EXPECT_TRUE(matches_committed("disk_error_prompt", screen_at_key(1),

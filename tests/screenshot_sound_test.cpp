@@ -2,6 +2,7 @@
 // compared with its picture in docs/screens (UPDATE_SCREENSHOTS=1 writes it).
 
 #include "read_key.h"
+#include "screen_check.h"
 #include "screenshot_flow.h"
 #include "sound_select.h"
 
@@ -9,9 +10,9 @@ namespace {
 
 TEST(SoundScreenshot, Menu) {
   screenshot::example_directory examples("sound");
-  screenshot::script_keys({key_escape});
+  screen_test::install_script({key_escape});
   run_sound_select();
-  EXPECT_FALSE(screenshot::script_ran_out());
+  EXPECT_FALSE(screen_test::script().ran_out);
   EXPECT_EQ(examples.read("SOUNDSEL.BAT"), "CLS\r\n");
   EXPECT_TRUE(screenshot::matches_committed("sound_menu", screenshot::screen_at_key(0),
                                             "sound_select: the driver menu"));
