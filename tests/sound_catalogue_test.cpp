@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -276,12 +277,12 @@ TEST(SoundCatalogue, EqualDescriptionsFoundAsPQRWithSmallerREndAsRQP) {
 
 TEST(SoundCatalogue, OrderIsByteOrderUpperCaseFirstPrefixFirst) {
   scratch_directory dir;
-  std::vector<std::string> order;
-  write_in_search_order(dir, {"A.COM", "B.COM", "C.COM", "D.COM", "E.COM", "F.COM"},
-                        {"alpha", "\xE9t\xE9", "Alpha", "Alph", "zebra", "Zebra"}, &order);
-  std::map<std::string, std::string> name_of;
   const std::vector<std::string> written = {"alpha", "\xE9t\xE9", "Alpha",
                                             "Alph",  "zebra",     "Zebra"};
+  std::vector<std::string> order;
+  write_in_search_order(dir, {"A.COM", "B.COM", "C.COM", "D.COM", "E.COM", "F.COM"}, written,
+                        &order);
+  std::map<std::string, std::string> name_of;
   for (size_t i = 0; i < order.size(); ++i)
     name_of[written[i]] = order[i];
   std::vector<driver> expected;
