@@ -17,12 +17,14 @@ import shutil
 import subprocess
 import sys
 
-# The modules beside this one, imported without leaving compiled files in the source tree.
+# The modules beside this one and the runner's above it, imported without leaving compiled files
+# in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.dirname(HERE)]
 import fixtures  # noqa: E402
-from screen_text import (COLUMNS, FILE_BYTES, ROWS, Screen, describe_cursor, glyph,  # noqa: E402
-                         render)
+from dosbox_run import SCREEN_COLUMNS, SCREEN_FILE_BYTES, SCREEN_ROWS, Screen  # noqa: E402
+from screen_text import describe_cursor, glyph, render  # noqa: E402
 
 CELLS_SHOWN = 40  # differing cells listed per screen
 SCREENS_SHOWN = 5  # differing screens listed in full; of the others the first difference
@@ -79,12 +81,12 @@ def screen_differences(index, linux_bytes, dos_bytes):
     """Lines that describe how screen index differs; none when equal."""
     if linux_bytes == dos_bytes:
         return []
-    if len(linux_bytes) != FILE_BYTES or len(dos_bytes) != FILE_BYTES:
+    if len(linux_bytes) != SCREEN_FILE_BYTES or len(dos_bytes) != SCREEN_FILE_BYTES:
         return [f"screen {index:03d}: {len(linux_bytes)} bytes on Linux, {len(dos_bytes)} on DOS"]
     linux, dos = Screen(linux_bytes), Screen(dos_bytes)
     lines, cells = [], 0
-    for row in range(ROWS):
-        for column in range(COLUMNS):
+    for row in range(SCREEN_ROWS):
+        for column in range(SCREEN_COLUMNS):
             if linux.cell(row, column) == dos.cell(row, column):
                 continue
             cells += 1
@@ -94,9 +96,9 @@ def screen_differences(index, linux_bytes, dos_bytes):
                              f"DOS {describe_cell(dos.cell(row, column))}")
     if cells > CELLS_SHOWN:
         lines.append(f"screen {index:03d}: {cells - CELLS_SHOWN} more cells differ")
-    if linux.cursor() != dos.cursor():
-        lines.append(f"screen {index:03d}: Linux {describe_cursor(linux.cursor())}; "
-                     f"DOS {describe_cursor(dos.cursor())}")
+    if linux.cursor != dos.cursor:
+        lines.append(f"screen {index:03d}: Linux {describe_cursor(linux.cursor)}; "
+                     f"DOS {describe_cursor(dos.cursor)}")
     for side, screen in (("Linux", linux), ("DOS", dos)):
         lines.append(f"-- screen {index:03d} on {side}:\n{render(screen, attributes=True)}")
     return lines

@@ -1,35 +1,16 @@
 #!/usr/bin/env python3
-"""Screen files (4,000 bytes of text screen, then cursor column, row, start and end line) read
-and shown as text: the characters through code page 437, and optionally the attributes.
+"""Screen files (4,000 bytes of text screen, then cursor column, row, start and end line) shown
+as text: the characters through code page 437, and optionally the attributes.
 
     screen_text.py [--attributes] FILE.scr...
 """
+import os
 import sys
 
-COLUMNS, ROWS = 80, 25
-SCREEN_BYTES = COLUMNS * ROWS * 2
-FILE_BYTES = SCREEN_BYTES + 4
-
-
-class Screen:
-    def __init__(self, data):
-        if len(data) != FILE_BYTES:
-            raise ValueError(f"a screen file has {FILE_BYTES} bytes, not {len(data)}")
-        self.data = data
-
-    @classmethod
-    def read(cls, path):
-        with open(path, "rb") as f:
-            return cls(f.read())
-
-    def cell(self, row, column):
-        """(character, attribute) at 0-based row and column."""
-        at = (row * COLUMNS + column) * 2
-        return self.data[at], self.data[at + 1]
-
-    def cursor(self):
-        """(column, row, start line, end line) as the BIOS holds them."""
-        return tuple(self.data[SCREEN_BYTES:FILE_BYTES])
+# The runner reads the screen files; imported without leaving compiled files in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from dosbox_run import SCREEN_COLUMNS, SCREEN_ROWS, Screen  # noqa: E402
 
 
 # The glyphs of the control codes 1 to 31 and of 127, as the text screen shows them.
@@ -58,13 +39,13 @@ def describe_cursor(cursor):
 
 def render(screen, attributes=False):
     lines = []
-    for row in range(ROWS):
-        lines.append("".join(glyph(screen.cell(row, c)[0]) for c in range(COLUMNS)))
+    for row in range(SCREEN_ROWS):
+        lines.append("".join(glyph(screen.cell(row, c)[0]) for c in range(SCREEN_COLUMNS)))
     if attributes:
         lines.append("")
-        for row in range(ROWS):
-            lines.append("".join(f"{screen.cell(row, c)[1]:02x}" for c in range(COLUMNS)))
-    lines.append(describe_cursor(screen.cursor()))
+        for row in range(SCREEN_ROWS):
+            lines.append("".join(f"{screen.cell(row, c)[1]:02x}" for c in range(SCREEN_COLUMNS)))
+    lines.append(describe_cursor(screen.cursor))
     return "\n".join(lines)
 
 
