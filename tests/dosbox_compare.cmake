@@ -15,9 +15,8 @@ foreach(selector midi sound)
 endforeach()
 
 # The comparisons. The DOS side needs the programs, the key feeder and DOSBox's runner.
-include(${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/dos_tool.cmake)  # where the key feeder is made
+include(${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/dos_tool.cmake)  # Python, and where the key feeder is made
 set(dos_compare_dir ${CMAKE_CURRENT_SOURCE_DIR}/dos/compare)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # Everything the comparisons run, for a build of just these.
 add_custom_target(dosbox_compare_tools ALL)
 add_dependencies(dosbox_compare_tools
