@@ -83,7 +83,7 @@ bool dos_same_file(const char* path_a, const char* path_b);
 
 // Memory outside the program's data segment; a null far_ptr when none is left.
 far_ptr far_alloc(uint32_t bytes);
-void far_free(far_ptr block);
+void far_free(far_ptr block);  // a null block is ignored
 // The far address of near memory (the program's own data), for the handle calls.
 far_ptr far_pointer_to(void* near_memory);
 // Copies between far and near memory.

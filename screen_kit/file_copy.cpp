@@ -32,6 +32,13 @@ void set_last_errors(int code) {
   last_doserrno = code;
 }
 
+// True when a DOS call succeeded; otherwise its error code goes to both last-error variables.
+bool succeeded(uint16_t error) {
+  if (error == dos_ok) return true;
+  set_last_errors(error);
+  return false;
+}
+
 // Copies copy_source to copy_target through copy_buffer until a read delivers nothing.
 int copy_chunks() {
   for (;;) {
@@ -75,27 +82,18 @@ int copy_file(const char* source, const char* destination) {
 
   if (dos_open(source, dos_read_access, &copy_source) != dos_ok) return -1;
   file_stamp stamp;
-  if (dos_get_file_stamp(copy_source, &stamp) != dos_ok) {
+  if (dos_get_file_stamp(copy_source, &stamp) != dos_ok ||
+      dos_create(destination, 0, &copy_target) != dos_ok) {
     (void)dos_close(copy_source);
     return -1;
   }
-  if (dos_create(destination, 0, &copy_target) != dos_ok) {
-    (void)dos_close(copy_source);
-    return -1;
-  }
+  // Both handles are open: every way out from here is end_copy, which also frees the buffer
+  // (none when it was refused).
   copy_buffer = far_alloc(copy_buffer_size);
-  if (copy_buffer == nullptr) {
-    (void)dos_close(copy_source);
-    (void)dos_close(copy_target);
-    return -1;
-  }
-  if (copy_chunks() == -1) {
-    end_copy();
-    return -1;
-  }
-  (void)dos_set_file_stamp(copy_target, &stamp);  // the copy is complete either way
+  const int result = copy_buffer == nullptr ? -1 : copy_chunks();
+  if (result == 0) (void)dos_set_file_stamp(copy_target, &stamp);  // complete either way
   end_copy();
-  return 0;
+  return result;
 }
 
 void end_copy() {
@@ -107,21 +105,13 @@ void end_copy() {
 
 int32_t far_read(uint16_t handle, far_ptr buffer, uint16_t count) {
   uint16_t done = 0;
-  const uint16_t error = dos_read(handle, buffer, count, &done);
-  if (error != dos_ok) {
-    set_last_errors(error);
-    return -1;
-  }
+  if (!succeeded(dos_read(handle, buffer, count, &done))) return -1;
   return done;
 }
 
 int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count) {
   uint16_t done = 0;
-  const uint16_t error = dos_write(handle, buffer, count, &done);
-  if (error != dos_ok) {
-    set_last_errors(error);
-    return -1;
-  }
+  if (!succeeded(dos_write(handle, buffer, count, &done))) return -1;
   if (done != count) {  // a full disk
     set_last_errors(-1);
     return -1;
