@@ -14,8 +14,9 @@ foreach(selector midi sound)
   target_link_libraries(screen_recorder_${selector} PRIVATE screen_recording ${selector}_select_flow)
 endforeach()
 
-# The comparisons. The DOS side needs the programs, the key feeder and DOSBox's runner.
-include(${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/dos_tool.cmake)  # Python, and where the key feeder is made
+# The comparisons. The DOS side needs the programs, the key feeder and DOSBox's runner; the DOS
+# tools' include finds Python and says where the key feeder is made.
+include(${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/dos_tool.cmake)
 set(dos_compare_dir ${CMAKE_CURRENT_SOURCE_DIR}/dos/compare)
 # Everything the comparisons run, for a build of just these.
 add_custom_target(dosbox_compare_tools ALL)
