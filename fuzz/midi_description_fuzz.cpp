@@ -38,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> files = fuzz::split_input(data, size, most_files);
 
   std::vector<std::pair<std::string, std::string>> expected;  // description, driver name
+  std::vector<std::string> written;
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string base = "D" + std::to_string(i);
-    fuzz::write_file((base + ".ADD").c_str(), files[i]);
+    written.push_back(base + ".ADD");
+    fuzz::write_file(written.back().c_str(), files[i]);
     expected.emplace_back(expected_description(files[i]), base + ".ADV");
   }
 
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::sort(found.begin(), found.end());
   FUZZ_CHECK(found == expected);
 
-  for (size_t i = 0; i < files.size(); ++i)
-    fuzz::remove_file(("D" + std::to_string(i) + ".ADD").c_str());
+  for (const std::string& name : written)
+    fuzz::remove_file(name.c_str());
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "fuzz_check.h"
@@ -58,9 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(terminated(parts.drive) && terminated(parts.directory) && terminated(parts.name) &&
              terminated(parts.extension));
   std::string trimmed(path);
-  trimmed.erase(0, trimmed.find_first_not_of(' ') == std::string::npos
-                       ? trimmed.size()
-                       : trimmed.find_first_not_of(' '));
+  trimmed.erase(0, std::min(trimmed.find_first_not_of(' '), trimmed.size()));
   const lengths expected = component_lengths(trimmed);
   const bool should_fit =
       expected.drive <= path_drive_max && expected.directory <= path_directory_max &&
@@ -74,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(strlen(parts.drive) == expected.drive);
   FUZZ_CHECK(strlen(parts.directory) == expected.directory);
   FUZZ_CHECK(strlen(parts.name) == expected.name);
-  const size_t directory_length = strlen(parts.directory);
-  if (directory_length) FUZZ_CHECK(is_separator(parts.directory[directory_length - 1]));
+  if (expected.directory) FUZZ_CHECK(is_separator(parts.directory[expected.directory - 1]));
   FUZZ_CHECK(!strpbrk(parts.name, "\\/"));
   FUZZ_CHECK(!parts.extension[0] ||
              (parts.extension[0] == '.' && !strpbrk(parts.extension + 1, ".\\/")));

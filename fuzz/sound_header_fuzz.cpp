@@ -36,10 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> files = fuzz::split_input(data, size, most_files);
 
   std::vector<std::pair<std::string, std::string>> expected;  // description, file name
+  std::vector<std::string> written;
   for (size_t i = 0; i < files.size(); ++i) {
-    const std::string name = "D" + std::to_string(i) + ".COM";
-    fuzz::write_file(name.c_str(), files[i]);
-    if (is_driver(files[i])) expected.emplace_back(expected_description(files[i]), name);
+    written.push_back("D" + std::to_string(i) + ".COM");
+    fuzz::write_file(written.back().c_str(), files[i]);
+    if (is_driver(files[i])) expected.emplace_back(expected_description(files[i]), written.back());
   }
 
   char names[driver_name_capacity][driver_name_size];
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(found == expected);
 
   free(descriptions);  // the program keeps it to its end; here each input makes a new one
-  for (size_t i = 0; i < files.size(); ++i)
-    fuzz::remove_file(("D" + std::to_string(i) + ".COM").c_str());
+  for (const std::string& name : written)
+    fuzz::remove_file(name.c_str());
   return 0;
 }
