@@ -75,6 +75,12 @@ def sound_files():
     return files, min(names, key=lambda name: descriptions[name])
 
 
+def installed(result, name):
+    """The bytes of a file the run left in the start directory; None when there is none."""
+    path = result.out / "c" / START_DIRECTORY / name
+    return path.read_bytes() if path.exists() else None
+
+
 class DiskErrorPromptTest(DosboxCase):
     def check_prompt(self, screen, what):
         for (row, column), cell in dialog_cells().items():
@@ -94,10 +100,6 @@ class DiskErrorPromptTest(DosboxCase):
         return self.run_dos(dos_program(name), fixture, " ".join(keys), cwd=START_DIRECTORY,
                             **options)
 
-    def installed(self, result, name):
-        path = result.out / "c" / START_DIRECTORY / name
-        return path.read_bytes() if path.exists() else None
-
     def test_an_error_on_the_batch_file_answered_retry_then_the_run_completes(self):
         # Space redraws the prompt; R retries, and the create goes through.
         result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, SPACE, RETRY],
@@ -108,9 +110,8 @@ class DiskErrorPromptTest(DosboxCase):
         self.check_prompt(screens[2], "after another key")
         self.assertEqual((result.answers, result.status, result.aborted), ("1", 0, False))
         self.assert_exit_file(result, 0)
-        self.assertEqual(self.installed(result, "MIDISEL.BAT"), MIDI_BATCH)
-        self.assertEqual(self.installed(result, "VELTRO.ADV"),
-                         midi_files()[f"{START_DIRECTORY}/AAA.ADV"])
+        self.assertEqual(installed(result, "MIDISEL.BAT"), MIDI_BATCH)
+        self.assertEqual(installed(result, "VELTRO.ADV"), midi_files()[f"{START_DIRECTORY}/AAA.ADV"])
         self.assertEqual(result.cwd, f"C:\\{START_DIRECTORY}")
 
     def test_an_error_on_the_batch_file_answered_escape_ends_the_program(self):
@@ -120,8 +121,8 @@ class DiskErrorPromptTest(DosboxCase):
         self.assertEqual((result.answers, result.status, result.aborted), ("3", 3, False))
         self.assert_exit_file(result, 3)
         self.check_terminated(result)
-        self.assertIsNone(self.installed(result, "MIDISEL.BAT"))
-        self.assertIsNotNone(self.installed(result, "VELTRO.ADV"), "copied before the error")
+        self.assertIsNone(installed(result, "MIDISEL.BAT"))
+        self.assertIsNotNone(installed(result, "VELTRO.ADV"), "copied before the error")
 
     def test_escape_where_fail_is_not_allowed_answers_abort(self):
         result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],
@@ -129,7 +130,7 @@ class DiskErrorPromptTest(DosboxCase):
         self.check_prompt(result.screens()[1], "the prompt")
         self.assertEqual((result.answers, result.aborted), ("2", True))
         self.check_terminated(result)
-        self.assertIsNone(self.installed(result, "MIDISEL.BAT"))
+        self.assertIsNone(installed(result, "MIDISEL.BAT"))
 
     def test_an_error_on_a_description_file_answered_retry(self):
         # The list is built before anything is drawn: the prompt stands over DOSBox's screen.
@@ -139,7 +140,7 @@ class DiskErrorPromptTest(DosboxCase):
         menu = result.screens()[1]
         self.assertIn(MIDI_DRIVERS["BBB"], menu.render(), "the retried file is listed")
         self.assertEqual((result.answers, result.status), ("1", 0))
-        self.assertEqual(self.installed(result, "MIDISEL.BAT"), MIDI_BATCH)
+        self.assertEqual(installed(result, "MIDISEL.BAT"), MIDI_BATCH)
 
     def test_an_error_on_the_driver_copy_answered_escape(self):
         result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],
@@ -147,8 +148,8 @@ class DiskErrorPromptTest(DosboxCase):
         self.check_prompt(result.screens()[1], "the prompt")
         self.assertEqual((result.answers, result.status), ("3", 3))
         self.check_terminated(result)
-        self.assertIsNone(self.installed(result, "VELTRO.ADV"))
-        self.assertIsNone(self.installed(result, "MIDISEL.BAT"))
+        self.assertIsNone(installed(result, "VELTRO.ADV"))
+        self.assertIsNone(installed(result, "MIDISEL.BAT"))
 
     def test_the_sound_batch_file_answered_retry_and_escape(self):
         files, first = sound_files()
@@ -159,7 +160,7 @@ class DiskErrorPromptTest(DosboxCase):
                                           critical="create:SOUNDSEL.BAT")
                 self.check_prompt(result.screens()[1], "the prompt")
                 self.assertEqual(result.status, status)
-                self.assertEqual(self.installed(result, "SOUNDSEL.BAT"), batch)
+                self.assertEqual(installed(result, "SOUNDSEL.BAT"), batch)
                 if key == ESCAPE:
                     self.check_terminated(result)
 
@@ -174,10 +175,7 @@ class DriverCopyStampTest(DosboxCase):
         dos_time = (23 << 11) | (58 << 5) | (46 // 2)
         dos_date = ((1999 - 1980) << 9) | (12 << 5) | 31
         self.assertEqual(result.stamps, [("get", dos_time, dos_date), ("set", dos_time, dos_date)])
-        self.assertEqual(self.installed_copy(result), files[f"{START_DIRECTORY}/AAA.ADV"])
-
-    def installed_copy(self, result):
-        return (result.out / "c" / START_DIRECTORY / "VELTRO.ADV").read_bytes()
+        self.assertEqual(installed(result, "VELTRO.ADV"), files[f"{START_DIRECTORY}/AAA.ADV"])
 
 
 if __name__ == "__main__":
