@@ -111,7 +111,8 @@ class DiskErrorPromptTest(DosboxCase):
         self.assertEqual((result.answers, result.status, result.aborted), ("1", 0, False))
         self.assert_exit_file(result, 0)
         self.assertEqual(installed(result, "MIDISEL.BAT"), MIDI_BATCH)
-        self.assertEqual(installed(result, "VELTRO.ADV"), midi_files()[f"{START_DIRECTORY}/AAA.ADV"])
+        self.assertEqual(installed(result, "VELTRO.ADV"),
+                         midi_files()[f"{START_DIRECTORY}/AAA.ADV"])
         self.assertEqual(result.cwd, f"C:\\{START_DIRECTORY}")
 
     def test_an_error_on_the_batch_file_answered_escape_ends_the_program(self):
