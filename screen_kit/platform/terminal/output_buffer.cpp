@@ -10,7 +10,6 @@
 void output_init(output_buffer* out, int fd) {
   out->length = 0;
   out->fd = fd;
-  out->total_written = 0;
 }
 
 void output_bytes(output_buffer* out, const char* bytes, int count) {
@@ -49,7 +48,6 @@ void output_number(output_buffer* out, int number) {
 void output_flush(output_buffer* out) {
   if (out->fd < 0) return;
   write_all(out->fd, out->bytes, out->length);
-  out->total_written += out->length;
   out->length = 0;
 }
 

@@ -7,8 +7,7 @@ constexpr int output_buffer_size = 16384;
 struct output_buffer {
   char bytes[output_buffer_size];
   int length;
-  int fd;              // where flushes go; -1 keeps the bytes (tests read them)
-  long total_written;  // bytes flushed since the start, for measurements
+  int fd;  // where flushes go; -1 keeps the bytes (tests read them)
 };
 
 void output_init(output_buffer* out, int fd);

@@ -226,7 +226,3 @@ void hold_set_give_back(const char* bytes, int count) {
 int hold_wake_fd() {
   return wake_pipe[0];
 }
-
-bool hold_active() {
-  return active;
-}

@@ -19,4 +19,3 @@ void hold_set_give_back(const char* bytes, int count);
 constexpr int hold_give_back_size = 256;
 // Readable when the screen needs a whole redraw; the key reader drains it.
 int hold_wake_fd();
-bool hold_active();
