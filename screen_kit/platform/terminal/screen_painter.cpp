@@ -91,12 +91,6 @@ struct move {
   int rewrite_from;  // when >= 0, the move rewrites the cells from here instead of its bytes
 };
 
-void set_move(move* m, const char* text) {
-  snprintf(m->bytes, sizeof m->bytes, "%s", text);
-  m->length = static_cast<int>(strlen(m->bytes));
-  m->rewrite_from = -1;
-}
-
 void absolute_move(const screen_painter* p, int row, int column, move* m) {
   if (!p->profile->ansi_moves) {
     terminal_caps_format(m->bytes, sizeof m->bytes, p->profile->caps.place_cursor, row, column);
@@ -113,20 +107,19 @@ void absolute_move(const screen_painter* p, int row, int column, move* m) {
 // Moves within a row from column from to column to (ANSI forms only).
 void horizontal_move(int from, int to, move* m) {
   const int distance = to > from ? to - from : from - to;
-  if (to == from) {
-    set_move(m, "");
-  } else if (to == 0) {
-    set_move(m, "\r");
-  } else if (to > from) {
-    if (distance == 1)
-      set_move(m, "\x1b[C");
-    else
-      snprintf(m->bytes, sizeof m->bytes, "\x1b[%dC", distance);
-  } else if (distance <= 2) {
-    set_move(m, distance == 1 ? "\b" : "\b\b");
-  } else {
-    snprintf(m->bytes, sizeof m->bytes, "\x1b[%dD", distance);
-  }
+  const size_t size = sizeof m->bytes;
+  if (to == from)
+    m->bytes[0] = 0;
+  else if (to == 0)
+    snprintf(m->bytes, size, "\r");
+  else if (to > from && distance == 1)
+    snprintf(m->bytes, size, "\x1b[C");
+  else if (to > from)
+    snprintf(m->bytes, size, "\x1b[%dC", distance);
+  else if (distance <= 2)
+    snprintf(m->bytes, size, "%s", distance == 1 ? "\b" : "\b\b");
+  else
+    snprintf(m->bytes, size, "\x1b[%dD", distance);
   m->length = static_cast<int>(strlen(m->bytes));
   m->rewrite_from = -1;
 }
