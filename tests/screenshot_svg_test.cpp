@@ -39,18 +39,13 @@ struct hand_made_screen {
   screen_layout layout() const { return lay_out(cells.data()); }
 };
 
-std::vector<background_run> backgrounds_of_row(const screen_layout& layout, int row) {
-  std::vector<background_run> runs;
-  for (const background_run& run : layout.backgrounds)
-    if (run.row == row) runs.push_back(run);
-  return runs;
-}
-
-std::vector<text_run> texts_of_row(const screen_layout& layout, int row) {
-  std::vector<text_run> runs;
-  for (const text_run& run : layout.texts)
-    if (run.row == row) runs.push_back(run);
-  return runs;
+// The runs of one row, background or text, in their order.
+template <typename run_type>
+std::vector<run_type> runs_of_row(const std::vector<run_type>& runs, int row) {
+  std::vector<run_type> of_row;
+  for (const run_type& run : runs)
+    if (run.row == row) of_row.push_back(run);
+  return of_row;
 }
 
 TEST(ScreenshotLayout, BlankScreenIsOneRectanglePerRowAndNoText) {
@@ -68,12 +63,12 @@ TEST(ScreenshotLayout, BackgroundRunsSplitWhereTheColourChanges) {
   screen.put(1, 3, "xy", 0xF0 | 1);  // blinking: background 7, not 15
   const screen_layout layout = screen.layout();
   EXPECT_EQ(
-      backgrounds_of_row(layout, 2),
+      runs_of_row(layout.backgrounds, 2),
       (std::vector<background_run>{{1, 2, 2, 0}, {3, 2, 4, 1}, {7, 2, 72, 0}, {79, 2, 2, 4}}));
-  EXPECT_EQ(backgrounds_of_row(layout, 3),
+  EXPECT_EQ(runs_of_row(layout.backgrounds, 3),
             (std::vector<background_run>{{1, 3, 2, 7}, {3, 3, 78, 0}}));
-  EXPECT_EQ(texts_of_row(layout, 2), (std::vector<text_run>{{3, 2, 4, 14, "A&B<"}}));
-  EXPECT_EQ(texts_of_row(layout, 3), (std::vector<text_run>{{1, 3, 2, 1, "xy"}}));
+  EXPECT_EQ(runs_of_row(layout.texts, 2), (std::vector<text_run>{{3, 2, 4, 14, "A&B<"}}));
+  EXPECT_EQ(runs_of_row(layout.texts, 3), (std::vector<text_run>{{1, 3, 2, 1, "xy"}}));
 }
 
 TEST(ScreenshotLayout, TextRunsFollowTheForegroundAndSkipBlankEnds) {
@@ -101,7 +96,7 @@ TEST(ScreenshotLayout, TextRunsFollowTheForegroundAndSkipBlankEnds) {
       screen.put(column, 1, bytes, attribute);
       column += int(bytes.size());
     }
-    EXPECT_EQ(texts_of_row(screen.layout(), 1), c.expected) << c.name;
+    EXPECT_EQ(runs_of_row(screen.layout().texts, 1), c.expected) << c.name;
   }
 }
 
@@ -109,7 +104,7 @@ TEST(ScreenshotLayout, CodePageCharactersBecomeTheirUnicodeGlyphs) {
   hand_made_screen screen;
   screen.put(1, 25, "\xC9\xCD\xBB\xBA\xC8\xBC\xDA\xC4\xBF\xB3\xC0\xD9", 0x1F);
   screen.put(20, 25, "\x01\x1A\x7F\x9C\xB0\xDB\xE1\xFE", 0x1E);
-  EXPECT_EQ(texts_of_row(screen.layout(), 25),
+  EXPECT_EQ(runs_of_row(screen.layout().texts, 25),
             (std::vector<text_run>{{1, 25, 12, 15, "╔═╗║╚╝┌─┐│└┘"}, {20, 25, 8, 14, "☺→⌂£░█ß■"}}));
 }
 
