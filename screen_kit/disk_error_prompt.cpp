@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include "console.h"
+#include "demo_screen.h"
 #include "disk_error_prompt_heap.h"
 #include "dos_services.h"
 #include "panel.h"
@@ -65,13 +66,9 @@ uint8_t reduced_key(uint16_t key) {
 }
 
 void show_terminated() {
-  window(1, 1, screen_columns, screen_rows);
-  textcolor(15);
-  textbackground(0);
-  clrscr();
+  show_plain_screen();
   cprintf("Installation terminated!\r\n");
   dos_chdir("\\");  // the install chain goes on from the root; a failure changes nothing here
-  _setcursortype(normal_cursor);
 }
 
 }  // namespace
