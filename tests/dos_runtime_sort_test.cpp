@@ -15,18 +15,20 @@
 
 namespace {
 
-// A table of records of record_size bytes: the key is the first byte (records of 1 byte) or the
-// 16-bit number at offset 1, every other byte tells the record apart.
+// The key of a record of record_size bytes: its first byte (records of 1 or 2 bytes) or the
+// 16-bit number at offset 1.
+uint16_t record_key(const uint8_t* record, size_t record_size) {
+  if (record_size < 3) return record[0];
+  uint16_t key;
+  memcpy(&key, record + 1, 2);
+  return key;
+}
+
+// A table of records of record_size bytes with the given keys; every other byte tells the
+// record apart.
 struct record_table {
   size_t record_size;
   std::vector<uint8_t> bytes;
-
-  uint16_t key(const uint8_t* record) const {
-    if (record_size < 3) return record[0];
-    uint16_t key;
-    memcpy(&key, record + 1, 2);
-    return key;
-  }
 
   record_table(size_t size, const std::vector<uint16_t>& keys) : record_size(size) {
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -48,7 +50,7 @@ struct record_table {
     for (size_t at = 0; at < bytes.size(); at += record_size)
       records.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at + record_size));
     std::stable_sort(records.begin(), records.end(), [this](const auto& a, const auto& b) {
-      return key(a.data()) < key(b.data());
+      return record_key(a.data(), record_size) < record_key(b.data(), record_size);
     });
     std::vector<uint8_t> result;
     for (const auto& record : records)
@@ -60,14 +62,9 @@ struct record_table {
 size_t current_record_size;
 
 int compare_keys(const void* a, const void* b) {
-  const auto* left = static_cast<const uint8_t*>(a);
-  const auto* right = static_cast<const uint8_t*>(b);
-  uint16_t left_key = left[0], right_key = right[0];
-  if (current_record_size >= 3) {
-    memcpy(&left_key, left + 1, 2);
-    memcpy(&right_key, right + 1, 2);
-  }
-  return int(left_key) - int(right_key);  // magnitudes beyond -1 and 1, as qsort allows
+  const int left = record_key(static_cast<const uint8_t*>(a), current_record_size);
+  const int right = record_key(static_cast<const uint8_t*>(b), current_record_size);
+  return left - right;  // magnitudes beyond -1 and 1, as qsort allows
 }
 
 void expect_sorted_as_stable_sort(size_t record_size, const std::vector<uint16_t>& keys) {
