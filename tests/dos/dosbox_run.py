@@ -89,9 +89,9 @@ class Screen:
         offset = (row * SCREEN_COLUMNS + column) * 2
         return self.data[offset], self.data[offset + 1]
 
-    def text(self, row, first=0, last=SCREEN_COLUMNS - 1):
-        """The characters of a row (0-based, inclusive columns), as CP437 text."""
-        return bytes(self.cell(row, c)[0] for c in range(first, last + 1)).decode("cp437")
+    def text(self, row):
+        """The characters of a 0-based row, as CP437 text."""
+        return bytes(self.cell(row, c)[0] for c in range(SCREEN_COLUMNS)).decode("cp437")
 
     @property
     def cursor(self):
