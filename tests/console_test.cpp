@@ -8,17 +8,14 @@
 
 #include "console.h"
 #include "memory_console.h"
+#include "memory_console_fixture.h"
 #include "screen_check.h"
 
 using namespace screen_test;
 
 namespace {
 
-class Console : public ::testing::Test {
- protected:
-  void SetUp() override { memory_console_install(); }
-  void TearDown() override { _wscroll = 1; }
-};
+using Console = MemoryConsoleTest;
 
 TEST_F(Console, WritingTheLastCellWithoutWscrollDoesNotScroll) {
   _wscroll = 0;

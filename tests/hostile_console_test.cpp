@@ -6,17 +6,14 @@
 
 #include "console.h"
 #include "memory_console.h"
+#include "memory_console_fixture.h"
 #include "screen_check.h"
 
 using namespace screen_test;
 
 namespace {
 
-class HostileConsole : public ::testing::Test {
- protected:
-  void SetUp() override { memory_console_install(); }
-  void TearDown() override { _wscroll = 1; }
-};
+using HostileConsole = MemoryConsoleTest;
 
 TEST_F(HostileConsole, BackgroundTakesOnlyItsThreeBitsWhateverTheValue) {
   struct case_ {

@@ -12,6 +12,7 @@
 #include "console_backend.h"
 #include "fatal_exit.h"
 #include "memory_console.h"
+#include "memory_console_fixture.h"
 #include "panel.h"
 #include "read_key.h"
 #include "screen_check.h"
@@ -107,11 +108,7 @@ const panel_case panel_cases[] = {
      "<" + line(27) + " VELTRO/KARNEF Demo Disk " + line(26) + ">"},
 };
 
-class Panel : public ::testing::Test {
- protected:
-  void SetUp() override { memory_console_install(); }
-  void TearDown() override { _wscroll = 1; }
-};
+using Panel = MemoryConsoleTest;
 
 TEST_F(Panel, FramesAndCaptions) {
   for (const panel_case& c : panel_cases) {
