@@ -135,7 +135,6 @@ struct scripted_keys {
   size_t next = 0;
   bool ran_out = false;
   std::vector<screen> seen;  // the screen at each key wait, before that key
-  int bells = 0;
   // Runs at each key wait after the screen was kept, e.g. to disturb cells the program must
   // write again.
   std::function<void()> at_key_wait;
@@ -158,11 +157,9 @@ inline int next_key() {
   return 27;
 }
 
-inline void count_bell() {
-  ++script().bells;
-}
+inline void ring_nothing() {}
 
-inline const console_backend scripted_backend = {keep_screen, next_key, count_bell};
+inline const console_backend scripted_backend = {keep_screen, next_key, ring_nothing};
 
 // Resets the console and installs the backend with keys (read_key codes).
 inline void install_script(std::vector<int> keys) {
