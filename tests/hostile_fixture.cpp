@@ -182,13 +182,6 @@ std::string sound_driver(const std::string& description) {
   return header + "\xCD\x20";  // the program's body: int 20h
 }
 
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 run_result run(const std::string& command, const std::string& directory, const std::string& shown,
                const std::function<void(tmux_test::tmux_session&)>& drive,
                const std::vector<std::string>& environment) {

@@ -78,7 +78,6 @@ run_result run(const std::string& command, const std::string& directory, const s
 // The terminal state after a command that does nothing: what every run must leave.
 const std::string& plain_terminal_state();
 
-// Single-quoted for /bin/sh.
-std::string quoted(const std::string& text);
+using tmux_test::quoted;  // single-quoted for /bin/sh
 
 }  // namespace hostile

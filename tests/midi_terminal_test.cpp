@@ -83,7 +83,7 @@ TEST_F(MidiTerminal, AChoiceInstallsTheDriverWithItsTimeAndWritesTheLoaderBatch)
 
   EXPECT_EQ(dir.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
   EXPECT_EQ(dir.read("VELTRO.ADV"), big);
-  const std::string in = "cd '" + dir.path().string() + "' && ";
+  const std::string in = "cd " + tmux_test::quoted(dir.path().string()) + " && ";
   EXPECT_EQ(shell_output(in + "TZ=UTC stat -c %y VELTRO.ADV"),
             "2001-02-03 04:05:06.123456789 +0000");
   EXPECT_EQ(shell_output(in + "cmp ABC.ADV VELTRO.ADV && echo same"), "same");

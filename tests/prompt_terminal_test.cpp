@@ -35,13 +35,7 @@ const char batch_text[] = "VELTRO 64>NUL\r\nPART3\r\n";
 const char driver_bytes[] = "\x01\x02 a small driver \xFE\xFF";
 
 using test_support::read_bytes;
-
-std::string quoted(const std::string& text) {  // for /bin/sh
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using tmux_test::quoted;
 
 int line_count(const std::filesystem::path& path) {
   const std::string text = read_bytes(path);

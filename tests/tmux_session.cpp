@@ -57,13 +57,6 @@ std::string run_program(const std::vector<std::string>& arguments, int* status) 
   return output;
 }
 
-std::string quoted(const std::string& text) {  // for /bin/sh
-  std::string out = "'";
-  for (char c : text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -266,6 +259,13 @@ pane_screen parse_capture(const std::string& captured, int columns, int rows) {
 }
 
 }  // namespace
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
 
 bool tmux_available() {
   int status = -1;

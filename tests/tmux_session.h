@@ -31,6 +31,9 @@ using namespace std::chrono_literals;
 
 bool tmux_available();
 
+// text as one single-quoted word for /bin/sh, whatever it holds.
+std::string quoted(const std::string& text);
+
 struct pane_cell {
   std::string glyph;        // the cell's text as UTF-8 (" " for an empty cell)
   int character;            // its code page 437 code, -1 when the glyph is not in the code page
