@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "scratch_directory.h"
 
 namespace hostile {
 
@@ -28,11 +28,6 @@ constexpr char end_marker[] = "@AFTER-EXIT@";
 
 void check(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what + ": " + strerror(errno));
-}
-
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The modes of the pane that a program may change and must give back.
@@ -51,7 +46,7 @@ std::string describe_entry(const fs::directory_entry& entry, const fs::path& roo
       << info.st_mtim.tv_nsec;
   if (S_ISLNK(info.st_mode)) out << " -> " << fs::read_symlink(entry.path()).string();
   if (S_ISREG(info.st_mode) && static_cast<uintmax_t>(info.st_size) <= listed_content_limit)
-    out << " [" << read_whole(entry.path()) << "]";
+    out << " [" << test_support::read_bytes(entry.path()) << "]";
   return out.str();
 }
 
@@ -144,7 +139,7 @@ void fixture_tree::link(const std::string& name, const std::string& target) cons
 }
 
 std::string fixture_tree::read(const std::string& name) const {
-  return read_whole(in_work(name));
+  return test_support::read_bytes(in_work(name));
 }
 
 bool fixture_tree::exists(const std::string& name) const {

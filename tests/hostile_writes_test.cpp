@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "hostile_fixture.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -83,8 +82,7 @@ class HostileWrites : public ::testing::Test {
     EXPECT_TRUE(result.listed) << result.list_screen.dump();
     EXPECT_TRUE(result.ended);
     EXPECT_EQ(result.status, 0);
-    std::ifstream in(trace_path);
-    return changes_in(std::string(std::istreambuf_iterator<char>(in), {}));
+    return changes_in(test_support::read_bytes(trace_path));
   }
 
   fixture_tree tree;
