@@ -84,11 +84,14 @@ bool is_remediable(int error) {
   }
 }
 
-uint16_t record_failure(int error, dos_call call) {
-  const uint16_t code = dos_error_for(error, call);
+uint16_t record_error(int error, uint16_t code) {
   last_errno = error;
   last_doserrno = code;
   return code;
+}
+
+uint16_t record_failure(int error, dos_call call) {
+  return record_error(error, dos_error_for(error, call));
 }
 
 uint16_t call_outcome(int error, dos_call call) {

@@ -14,7 +14,10 @@ uint16_t dos_error_for(int error, dos_call call);
 // not ready, a write-protected disk, a read or write fault, an unreachable network drive).
 bool is_remediable(int error);
 
-// Records the failure in last_errno and last_doserrno and returns the DOS code.
+// Records errno `error` and DOS code `code` in last_errno and last_doserrno; returns the code.
+uint16_t record_error(int error, uint16_t code);
+
+// record_error with the DOS code for `error` in a call of kind `call`.
 uint16_t record_failure(int error, dos_call call);
 
 // dos_ok for error 0, else record_failure.

@@ -130,9 +130,7 @@ void write_state(find_block* found, uint32_t next) {
 }
 
 uint16_t no_more_files() {
-  last_errno = ENOENT;
-  last_doserrno = dos_no_more_files;
-  return dos_no_more_files;
+  return record_error(ENOENT, dos_no_more_files);
 }
 
 // Fills the block with match `index` of the snapshot, or ends the search.

@@ -111,16 +111,10 @@ int create_file(const char* dos_path, uint16_t attrib, uint16_t* handle) {
   return handle_for_descriptor(descriptor, handle);
 }
 
-uint16_t invalid_access() {
-  last_errno = EINVAL;
-  last_doserrno = dos_invalid_access;
-  return dos_invalid_access;
-}
-
 }  // namespace
 
 uint16_t dos_open(const char* path, uint8_t mode, uint16_t* handle) {
-  if (mode > dos_read_write) return invalid_access();
+  if (mode > dos_read_write) return record_error(EINVAL, dos_invalid_access);
   const int error =
       run_attempts(dos_call::open, path, 0, [&] { return open_existing(path, mode, handle); });
   return call_outcome(error, dos_call::open);
