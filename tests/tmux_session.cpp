@@ -176,11 +176,9 @@ pane_cell cell_of(uint32_t point, const sgr_state& state) {
   if (state.line_drawing) point = line_drawing_glyph(point);
   cell.glyph = utf8_of(point);
   cell.character = point == ' ' ? ' ' : cp437_from_unicode(point);
-  if (cell.character < 0)
-    for (int code = 1; code < 0x20; ++code)
-      if (cp437_to_unicode[code] == point) cell.character = code;
-  if (point == 0x2302) cell.character = 0x7F;
-  if (point == 0x00A0) cell.character = 0xFF;
+  // Codes 1-31 and 127 are glyphs on the screen too, though the lookup leaves them out.
+  for (int code = 1; cell.character < 0 && code <= 0x7F; ++code)
+    if (cp437_to_unicode[code] == point) cell.character = code;
   cell.default_foreground = state.foreground < 0;
   cell.default_background = state.background < 0;
   int foreground = state.foreground < 0 ? 7 : state.foreground;
@@ -234,7 +232,7 @@ pane_screen parse_capture(const std::string& captured, int columns, int rows) {
   screen.columns = columns;
   screen.rows = rows;
   sgr_state state;
-  pane_cell blank = cell_of(' ', state);
+  const pane_cell blank = cell_of(' ', sgr_state{});  // where a captured line stops short
   size_t i = 0;
   for (int row = 0; row < rows; ++row) {
     int column = 0;
@@ -251,7 +249,6 @@ pane_screen parse_capture(const std::string& captured, int columns, int rows) {
       }
     }
     if (i < captured.size()) ++i;  // the line's end
-    blank = cell_of(' ', sgr_state{});
     for (; column < columns; ++column)
       screen.cells.push_back(blank);
   }
