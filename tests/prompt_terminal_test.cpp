@@ -132,6 +132,16 @@ class PromptOnTheTerminal : public ::testing::Test {
     EXPECT_EQ(read_bytes(fixture / "VELTRO.ADV"), driver_bytes) << "the copy comes first";
   }
 
+  // ESC at the dialog: the program ends with its own status, no batch file written, the
+  // terminal given back with the message standing.
+  void escape_terminates_without_the_batch_file(tmux_session& terminal) {
+    terminal.send_keys({"Escape"});
+    ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
+    EXPECT_EQ(terminal.exit_status(), exit_terminated);
+    EXPECT_FALSE(std::filesystem::exists(fixture / batch_name));
+    expect_terminated_terminal(terminal);
+  }
+
   bool wait_for_lines(const std::filesystem::path& log, int lines) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (line_count(log) < lines) {
@@ -163,11 +173,7 @@ TEST_F(PromptOnTheTerminal, EscapeTerminatesWithoutTheBatchFile) {
   tmux_session terminal(program(shim_settings(1000)), fixture.string());
   choose_driver_until_the_dialog(terminal);
 
-  terminal.send_keys({"Escape"});
-  ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
-  EXPECT_EQ(terminal.exit_status(), exit_terminated);
-  EXPECT_FALSE(std::filesystem::exists(fixture / batch_name));
-  expect_terminated_terminal(terminal);
+  escape_terminates_without_the_batch_file(terminal);
 }
 
 // strace fails every open of the batch file: 'R' brings the dialog back, ESC ends the program.
@@ -186,11 +192,7 @@ TEST_F(PromptOnTheTerminal, InjectedByStraceRetryAsksAgainAndEscapeTerminates) {
   ASSERT_TRUE(wait_for_lines(log, 2)) << read_bytes(log);
   ASSERT_TRUE(terminal.wait_for([](const pane_screen& pane) { return bool(dialog_shown(pane)); }))
       << terminal.capture().dump();
-  terminal.send_keys({"Escape"});
-  ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
-  EXPECT_EQ(terminal.exit_status(), exit_terminated);
-  EXPECT_FALSE(std::filesystem::exists(fixture / batch_name));
-  expect_terminated_terminal(terminal);
+  escape_terminates_without_the_batch_file(terminal);
 }
 
 // As root: the old batch file bind-mounted read-only onto itself, in a mount namespace of this
