@@ -297,6 +297,7 @@ TEST_F(DosHandles, BackslashPathsAndTheRoot) {
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   EXPECT_EQ(std::string(here), root + "/Sub");
   EXPECT_EQ(dos_chdir("NOSUCH"), dos_path_not_found);
+  EXPECT_EQ(dos_chdir(""), dos_path_not_found);
   ASSERT_EQ(dos_chdir("\\"), dos_ok);
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   EXPECT_STREQ(here, "/");

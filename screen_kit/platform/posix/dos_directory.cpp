@@ -14,7 +14,6 @@ namespace {
 int change_directory(const char* dos_path) {
   host_path path;
   if (!translate_dos_path(dos_path, &path)) return errno;
-  if (path.text[0] == '\0') return ENOENT;
   if (const int error = resolve_case(&path, entry_kind::directory)) return error;
   return chdir(path.text) == 0 ? 0 : errno;
 }
