@@ -75,13 +75,18 @@ int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   return handle_for_descriptor(descriptor, handle);
 }
 
+// A new file; the name must not exist, not even as a dangling link.
+int create_new(const char* path, mode_t mode) {
+  return open_interruptible(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
+}
+
 // An existing entry at the name: a regular file is cut to length 0 (its attribute stays as it
 // is), a link is replaced by a new file (never written through), a device is opened as it is;
 // anything else is refused.
 int open_for_create(const char* path, const struct stat& info, mode_t mode) {
   if (S_ISLNK(info.st_mode)) {
     if (unlink(path) != 0) return -1;
-    return open_interruptible(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
+    return create_new(path, mode);
   }
   if (S_ISREG(info.st_mode)) {
     if ((info.st_mode & write_bits) == 0) {
@@ -102,11 +107,8 @@ int create_file(const char* dos_path, uint16_t attrib, uint16_t* handle) {
   if (lookup != 0 && lookup != ENOENT) return lookup;
   const mode_t mode = (attrib & dos_read_only) ? 0444 : 0666;  // less the umask
   struct stat info;
-  const int descriptor =
-      lstat(path.text, &info) == 0
-          ? open_for_create(path.text, info, mode)
-          : open_interruptible(path.text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags,
-                               mode);
+  const int descriptor = lstat(path.text, &info) == 0 ? open_for_create(path.text, info, mode)
+                                                      : create_new(path.text, mode);
   if (descriptor < 0) return errno;
   return handle_for_descriptor(descriptor, handle);
 }
