@@ -38,10 +38,10 @@ class TerminalTmux : public testing::Test {
     if (!directory_.empty()) std::filesystem::remove_all(directory_);
   }
 
-  // Starts the demo; settings are NAME=VALUE pairs for its environment.
-  std::unique_ptr<tmux_session> start(const std::string& settings = "") {
-    auto tmux = std::make_unique<tmux_session>("ulimit -c 0; " + settings + " " + TERMINAL_DEMO,
-                                               directory_);
+  // Starts the demo; prefix comes before it on the command line: NAME=VALUE pairs for its
+  // environment, or a program that runs it.
+  std::unique_ptr<tmux_session> start(const std::string& prefix = "") {
+    auto tmux = std::make_unique<tmux_session>("ulimit -c 0; " + prefix + " " + demo, directory_);
     EXPECT_TRUE(tmux->wait_for_text("keys read: 0")) << tmux->capture().text();
     return tmux;
   }
@@ -64,12 +64,7 @@ class TerminalTmux : public testing::Test {
 
   // Starts the demo as the foreground job of a shell with job control, where a stop signal
   // really stops it (the pane's own shell has none).
-  std::unique_ptr<tmux_session> start_as_job() {
-    auto tmux = std::make_unique<tmux_session>(
-        std::string("ulimit -c 0; ") + FOREGROUND_JOB + " " + TERMINAL_DEMO, directory_);
-    EXPECT_TRUE(tmux->wait_for_text("keys read: 0")) << tmux->capture().text();
-    return tmux;
-  }
+  std::unique_ptr<tmux_session> start_as_job() { return start(FOREGROUND_JOB); }
 
   // The fields of /proc/<pid>/stat after the command's name: state, parent, group, session,
   // terminal, the terminal's foreground group.
@@ -371,8 +366,7 @@ TEST(TerminalNoTerminal, RefusesWithStatusTwo) {
   char name[] = "/tmp/terminal_none.XXXXXX";
   ASSERT_TRUE(mkdtemp(name));
   const std::string directory = name;
-  const std::string command = "cd " + directory + " && " + TERMINAL_DEMO +
-                              " < /dev/null > out.txt 2> ../" +
+  const std::string command = "cd " + directory + " && " + demo + " < /dev/null > out.txt 2> ../" +
                               std::filesystem::path(directory).filename().string() + ".err";
   const int status = system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
