@@ -170,10 +170,8 @@ int main(int argc, char** argv) {
 
   const clock_type::time_point escape_sent = clock_type::now();
   send(master, "\x1b");
-  while (!child.exited) {
-    read_until_quiet(master, &child, &last_byte);
-    check_child(&child);
-  }
+  while (!child.exited)
+    read_until_quiet(master, &child, &last_byte);  // it looks for the end as it reads
   const double escape_ms = milliseconds(escape_sent, child.exit_time);
   close(master);
 
