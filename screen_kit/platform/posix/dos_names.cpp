@@ -20,7 +20,6 @@ bool is_valid_part(const char* begin, const char* end, size_t longest) {
   if (length == 0 || length > longest) return false;
   for (const char* c = begin; c != end; ++c)
     if (*c == '.' || is_forbidden(static_cast<unsigned char>(*c))) return false;  // one dot
-
   return true;
 }
 
@@ -46,6 +45,18 @@ fcb_name split_into_parts(const char* text, bool wild) {
   fill_part(form.chars + name_length, extension_length, extension, extension + strlen(extension),
             wild);
   return form;
+}
+
+// A valid short name in directory form.
+fcb_name fcb_form(const char* name) {
+  return split_into_parts(name, false);
+}
+
+// '?' matches any character, the padding blank included ("A?.X" matches "A.X" and "AB.X").
+bool fcb_matches(const fcb_name& pattern, const fcb_name& name) {
+  for (size_t i = 0; i < sizeof pattern.chars; ++i)
+    if (pattern.chars[i] != '?' && pattern.chars[i] != name.chars[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -80,16 +91,6 @@ fcb_name fcb_pattern(const char* pattern) {
   return split_into_parts(pattern, true);
 }
 
-fcb_name fcb_form(const char* name) {
-  return split_into_parts(name, false);
-}
-
 bool matches_pattern(const fcb_name& pattern, const char* name) {
   return is_valid_short_name(name) && fcb_matches(pattern, fcb_form(name));
-}
-
-bool fcb_matches(const fcb_name& pattern, const fcb_name& name) {
-  for (size_t i = 0; i < sizeof pattern.chars; ++i)
-    if (pattern.chars[i] != '?' && pattern.chars[i] != name.chars[i]) return false;
-  return true;
 }

@@ -23,9 +23,6 @@ bool is_valid_short_name(const char* name);
 // after it in that part are dropped, each part is cut to its length. So "*" alone matches
 // only names without an extension, and "*.*" every name.
 fcb_name fcb_pattern(const char* pattern);
-// A valid short name in directory form.
-fcb_name fcb_form(const char* name);
-// '?' matches any character, the padding blank included ("A?.X" matches "A.X" and "AB.X").
-bool fcb_matches(const fcb_name& pattern, const fcb_name& name);
-// A valid short name that the pattern matches.
+// A valid short name that the pattern matches; '?' matches any character, the padding blank
+// included ("A?.X" matches "A.X" and "AB.X").
 bool matches_pattern(const fcb_name& pattern, const char* name);
