@@ -30,7 +30,8 @@ void copy_without_padding(char* out, int size, const char* text) {
   out[length] = 0;
 }
 
-void copy_string(char* out, int size, const char* name) {
+template <int size>
+void copy_string(char (&out)[size], const char* name) {
   copy_without_padding(out, size, tigetstr(name));
 }
 
@@ -44,29 +45,29 @@ bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) 
   memset(caps, 0, sizeof *caps);
   int error = 0;
   if (setupterm(terminal_type, fd, &error) != 0) return false;
-  copy_string(caps->place_cursor, terminal_cap_size, "cup");
-  copy_string(caps->clear_all, terminal_cap_size, "clear");
-  copy_string(caps->exit_attributes, terminal_cap_size, "sgr0");
-  copy_string(caps->bold, terminal_cap_size, "bold");
-  copy_string(caps->blink, terminal_cap_size, "blink");
-  copy_string(caps->reverse, terminal_cap_size, "rev");
-  copy_string(caps->foreground_colour, terminal_cap_size, "setaf");
-  copy_string(caps->background_colour, terminal_cap_size, "setab");
-  copy_string(caps->hide_cursor, terminal_cap_size, "civis");
-  copy_string(caps->show_cursor, terminal_cap_size, "cnorm");
-  copy_string(caps->strong_cursor, terminal_cap_size, "cvvis");
-  copy_string(caps->cursor_style, terminal_cap_size, "Ss");
-  copy_string(caps->reset_cursor_style, terminal_cap_size, "Se");
-  copy_string(caps->enter_line_drawing, terminal_cap_size, "smacs");
-  copy_string(caps->exit_line_drawing, terminal_cap_size, "rmacs");
-  copy_string(caps->line_drawing_pairs, terminal_line_drawing_size, "acsc");
-  copy_string(caps->erase_characters, terminal_cap_size, "ech");
-  copy_string(caps->margins_off, terminal_cap_size, "rmam");
-  copy_string(caps->margins_on, terminal_cap_size, "smam");
-  copy_string(caps->scrolling_region, terminal_cap_size, "csr");
-  copy_string(caps->line_feed_scroll, terminal_cap_size, "ind");
-  copy_string(caps->reverse_scroll, terminal_cap_size, "ri");
-  copy_string(caps->ring_bell, terminal_cap_size, "bel");
+  copy_string(caps->place_cursor, "cup");
+  copy_string(caps->clear_all, "clear");
+  copy_string(caps->exit_attributes, "sgr0");
+  copy_string(caps->bold, "bold");
+  copy_string(caps->blink, "blink");
+  copy_string(caps->reverse, "rev");
+  copy_string(caps->foreground_colour, "setaf");
+  copy_string(caps->background_colour, "setab");
+  copy_string(caps->hide_cursor, "civis");
+  copy_string(caps->show_cursor, "cnorm");
+  copy_string(caps->strong_cursor, "cvvis");
+  copy_string(caps->cursor_style, "Ss");
+  copy_string(caps->reset_cursor_style, "Se");
+  copy_string(caps->enter_line_drawing, "smacs");
+  copy_string(caps->exit_line_drawing, "rmacs");
+  copy_string(caps->line_drawing_pairs, "acsc");
+  copy_string(caps->erase_characters, "ech");
+  copy_string(caps->margins_off, "rmam");
+  copy_string(caps->margins_on, "smam");
+  copy_string(caps->scrolling_region, "csr");
+  copy_string(caps->line_feed_scroll, "ind");
+  copy_string(caps->reverse_scroll, "ri");
+  copy_string(caps->ring_bell, "bel");
   const int colours = tigetnum("colors");
   caps->colours = colours > 0 ? colours : 0;
   caps->background_erase = has_flag("bce");
