@@ -26,6 +26,16 @@ std::string read_all(uint16_t handle) {
   return bytes;
 }
 
+// The bytes of the file that opens for reading under the DOS name, or why it did not open.
+std::string bytes_opened(const char* path) {
+  uint16_t handle = 0;
+  const uint16_t status = dos_open(path, dos_read_access, &handle);
+  if (status != dos_ok) return "(not opened: DOS error " + std::to_string(status) + ")";
+  std::string bytes = read_all(handle);
+  EXPECT_EQ(dos_close(handle), dos_ok) << path;
+  return bytes;
+}
+
 uint16_t write_text(uint16_t handle, const std::string& text, uint16_t* done) {
   return dos_write(handle, reinterpret_cast<far_ptr>(const_cast<char*>(text.data())),
                    static_cast<uint16_t>(text.size()), done);
@@ -33,22 +43,14 @@ uint16_t write_text(uint16_t handle, const std::string& text, uint16_t* done) {
 
 TEST_F(DosHandles, OpenFindsTheFileWhateverItsCase) {
   put_file("Driver.adv", "driver bytes");
-  uint16_t handle = 0;
-  ASSERT_EQ(dos_open("DRIVER.ADV", dos_read_access, &handle), dos_ok);
-  EXPECT_EQ(read_all(handle), "driver bytes");
-  EXPECT_EQ(dos_close(handle), dos_ok);
+  EXPECT_EQ(bytes_opened("DRIVER.ADV"), "driver bytes");
 }
 
 TEST_F(DosHandles, OpenPrefersTheExactName) {
   put_file("X.ADD", "exact");
   put_file("x.add", "other");
-  uint16_t handle = 0;
-  ASSERT_EQ(dos_open("X.ADD", dos_read_access, &handle), dos_ok);
-  EXPECT_EQ(read_all(handle), "exact");
-  dos_close(handle);
-  ASSERT_EQ(dos_open("x.Add", dos_read_access, &handle), dos_ok);
-  EXPECT_EQ(read_all(handle), "exact") << "no exact name: the first in byte order";
-  dos_close(handle);
+  EXPECT_EQ(bytes_opened("X.ADD"), "exact");
+  EXPECT_EQ(bytes_opened("x.Add"), "exact") << "no exact name: the first in byte order";
 }
 
 // What the search delivered is what opens: a file before a directory of the same name, and a
@@ -58,13 +60,8 @@ TEST_F(DosHandles, NamesThatDifferInCaseFindTheRightKind) {
   ASSERT_EQ(mkdir("X.ADD", 0755), 0);
   ASSERT_EQ(symlink("nowhere", "Y.ADD"), 0);
   put_file("y.add", "behind a dangling link");
-  uint16_t handle = 0;
-  ASSERT_EQ(dos_open("X.ADD", dos_read_access, &handle), dos_ok);
-  EXPECT_EQ(read_all(handle), "the file");
-  dos_close(handle);
-  ASSERT_EQ(dos_open("Y.ADD", dos_read_access, &handle), dos_ok);
-  EXPECT_EQ(read_all(handle), "behind a dangling link");
-  dos_close(handle);
+  EXPECT_EQ(bytes_opened("X.ADD"), "the file");
+  EXPECT_EQ(bytes_opened("Y.ADD"), "behind a dangling link");
   EXPECT_TRUE(dos_same_file("X.ADD", "x.add"));
 
   put_file("sub", "a file");
@@ -99,9 +96,7 @@ TEST_F(DosHandles, OpenFailuresGiveDosCodes) {
     EXPECT_EQ(last_doserrno, c.status) << c.path;
   }
   EXPECT_EQ(file_bytes("RO.ADV"), "kept");
-  uint16_t handle = 0;
-  ASSERT_EQ(dos_open("RO.ADV", dos_read_access, &handle), dos_ok);
-  dos_close(handle);
+  EXPECT_EQ(bytes_opened("RO.ADV"), "kept");
 }
 
 // A file that becomes a FIFO between the directory search and the open: the open refuses it at
@@ -287,10 +282,7 @@ TEST_F(DosHandles, AHandleUsedAgainstItsAccessModeIsDeniedAccess) {
 TEST_F(DosHandles, BackslashPathsAndTheRoot) {
   ASSERT_EQ(mkdir("Sub", 0755), 0);
   put_file("Sub/In.Txt", "inside");
-  uint16_t handle = 0;
-  ASSERT_EQ(dos_open("Sub\\IN.TXT", dos_read_access, &handle), dos_ok);
-  EXPECT_EQ(read_all(handle), "inside");
-  dos_close(handle);
+  EXPECT_EQ(bytes_opened("Sub\\IN.TXT"), "inside");
 
   ASSERT_EQ(dos_chdir("SUB"), dos_ok) << "found whatever its case";
   char here[PATH_MAX];
