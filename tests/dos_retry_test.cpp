@@ -135,10 +135,6 @@ TEST_F(DosRetry, EveryKindOfCallGoesThroughTheSeam) {
   uint16_t handle = 0;
   ASSERT_EQ(dos_create("OUT.TXT", 0, &handle), dos_ok);
   uint8_t buffer[4] = {'a', 'b', 'c', 'd'};
-  uint16_t done = 0;
-  uint32_t position = 0;
-  file_stamp stamp{};
-  find_block found{};
   const struct {
     dos_call call;
     uint16_t (*run)(uint16_t handle, uint8_t* buffer);
@@ -191,6 +187,7 @@ TEST_F(DosRetry, EveryKindOfCallGoesThroughTheSeam) {
     EXPECT_EQ(planned.attempts, 2) << int(c.call);
     EXPECT_EQ(script.calls, 1) << int(c.call);
   }
+  find_block found{};
   ASSERT_EQ(dos_find_first("*.TXT", 0, &found), dos_ok);
   script.calls = 0;
   plan_fault(dos_call::find_next, ETIMEDOUT, 1);
@@ -203,7 +200,6 @@ TEST_F(DosRetry, EveryKindOfCallGoesThroughTheSeam) {
   EXPECT_EQ(planned.attempts, 2);
   EXPECT_EQ(dos_close(handle), dos_invalid_handle) << "closed once, for good";
   EXPECT_EQ(file_bytes("OUT.TXT"), "abcd");
-  (void)done, (void)position, (void)stamp;
 }
 
 // The real thing: a read-only mount is a write-protected disk. The hook makes it writable and
