@@ -2,12 +2,8 @@
 // A fresh temporary directory as the current directory for each test, files laid out with
 // chosen bytes, and a fault plan for the services' fault seam.
 
-#include <errno.h>
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
