@@ -2,7 +2,6 @@
 // beside DOS's packed words so that a copy keeps its source's time to the nanosecond.
 
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "dos_clock.h"
