@@ -1,4 +1,4 @@
-// The in-memory console backend: keys from a script, presentation only counted.
+// The in-memory console backend: keys from a script, bells counted; the cells stay in the console.
 
 #include "memory_console.h"
 
@@ -12,11 +12,10 @@ int queue[queue_capacity];
 int queue_head = 0, queue_tail = 0;
 int fallback_key = 27;
 bool exhausted = false;
-int presents = 0, bells = 0;
+int bells = 0;
 
-void count_present(const screen_cell*, int, int, int) {
-  ++presents;
-}
+// The cells are read straight from the console: nothing to present.
+void present_nothing(const screen_cell*, int, int, int) {}
 void count_bell() {
   ++bells;
 }
@@ -29,7 +28,7 @@ int next_scripted_key() {
   return queue[queue_head++];
 }
 
-constexpr console_backend memory_backend = {count_present, next_scripted_key, count_bell};
+constexpr console_backend memory_backend = {present_nothing, next_scripted_key, count_bell};
 
 }  // namespace
 
@@ -39,7 +38,7 @@ void memory_console_install() {
   queue_head = queue_tail = 0;
   fallback_key = 27;
   exhausted = false;
-  presents = bells = 0;
+  bells = 0;
 }
 
 void memory_console_push_key(int key_code) {
@@ -54,9 +53,6 @@ int memory_console_keys_left() {
 }
 bool memory_console_exhausted() {
   return exhausted;
-}
-int memory_console_present_count() {
-  return presents;
 }
 int memory_console_bell_count() {
   return bells;

@@ -11,5 +11,4 @@ void memory_console_push_key(int key_code);  // a read_key code: 1-255, or 256 +
 void memory_console_set_fallback_key(int key_code);
 int memory_console_keys_left();
 bool memory_console_exhausted();  // a key was asked for after the script ran out
-int memory_console_present_count();
 int memory_console_bell_count();
