@@ -14,11 +14,13 @@
 namespace {
 
 using midi_test::scratch_directory;
-using screen_test::cell_at;
+using screen_test::double_line;
+using screen_test::put_panel;
 using screen_test::put_text;
 using screen_test::same_screen;
 using screen_test::screen;
 using screen_test::set_attribute;
+using screen_test::single_line;
 
 constexpr int enter = 13, escape = 27, up = 328, down = 336, right_arrow = 333;
 constexpr uint8_t white_on_blue = 0x1F, black_on_grey = 0x70, white_on_black = 0x0F,
@@ -49,28 +51,6 @@ void add_numbered_drivers(const scratch_directory& dir, int count) {
 }
 
 // Expected screens, built from the coordinates the selector is laid out by.
-
-struct frame_pieces {
-  uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
-};
-constexpr frame_pieces single_line = {218, 191, 192, 217, 196, 179};
-constexpr frame_pieces double_line = {201, 187, 200, 188, 205, 186};
-
-void put_panel(screen& s, int left, int top, int right, int bottom, uint8_t attribute,
-               frame_pieces pieces) {
-  for (int row = top; row <= bottom; ++row)
-    for (int column = left; column <= right; ++column) {
-      uint8_t c = ' ';
-      const bool edge_row = row == top || row == bottom;
-      if (edge_row) c = pieces.horizontal;
-      if (column == left || column == right) c = pieces.vertical;
-      if (row == top && column == left) c = pieces.top_left;
-      if (row == top && column == right) c = pieces.top_right;
-      if (row == bottom && column == left) c = pieces.bottom_left;
-      if (row == bottom && column == right) c = pieces.bottom_right;
-      cell_at(s, column, row) = {c, attribute};
-    }
-}
 
 screen title_screen(bool with_hint) {
   screen s(screen_cell_count);

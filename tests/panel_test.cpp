@@ -21,46 +21,39 @@ using namespace screen_test;
 
 namespace {
 
-struct frame_pieces {
-  uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
-};
-constexpr frame_pieces single_pieces = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
-constexpr frame_pieces double_pieces = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-
-// The frame as it must look over under, in attribute; the top row as top_line gives it from the
-// left corner on ('<' and '>' the corners, '-' the line, anything else itself). Cells inside the
-// frame are left as they are.
-screen frame_over(screen under, int left, int top, int right, int bottom, uint8_t attribute,
-                  uint8_t style, const std::string& top_line) {
-  const frame_pieces& p = style == 1 ? double_pieces : single_pieces;
-  for (int row = top + 1; row < bottom; ++row) {
-    cell_at(under, left, row) = {p.vertical, attribute};
-    cell_at(under, right, row) = {p.vertical, attribute};
-  }
-  for (int column = left; column <= right; ++column) {
-    const uint8_t character = column == left    ? p.bottom_left
-                              : column == right ? p.bottom_right
-                                                : p.horizontal;
-    cell_at(under, column, bottom) = {character, attribute};
-  }
+// The top row as top_line gives it from the left corner on ('<' and '>' the corners, '-' the
+// line, anything else itself), over the frame put_frame or put_panel drew in attribute.
+void put_top_line(screen& s, int left, int top, uint8_t attribute, const frame_pieces& pieces,
+                  const std::string& top_line) {
   int column = left;
   for (char c : top_line) {
     uint8_t character = uint8_t(c);
-    if (c == '<') character = p.top_left;
-    if (c == '>') character = p.top_right;
-    if (c == '-') character = p.horizontal;
-    cell_at(under, column++, top) = {character, attribute};
+    if (c == '<') character = pieces.top_left;
+    if (c == '>') character = pieces.top_right;
+    if (c == '-') character = pieces.horizontal;
+    cell_at(s, column++, top) = {character, attribute};
   }
+}
+
+const frame_pieces& pieces_of(uint8_t style) {
+  return style == double_frame ? double_line : single_line;
+}
+
+// The frame as it must look over under, the top row as top_line gives it. Cells inside the
+// frame are left as they are.
+screen frame_over(screen under, int left, int top, int right, int bottom, uint8_t attribute,
+                  uint8_t style, const std::string& top_line) {
+  put_frame(under, left, top, right, bottom, attribute, pieces_of(style));
+  put_top_line(under, left, top, attribute, pieces_of(style), top_line);
   return under;
 }
 
 // The whole panel: blanks in attribute inside, the frame around them.
 screen panel_over(screen under, int left, int top, int right, int bottom, uint8_t attribute,
                   uint8_t style, const std::string& top_line) {
-  for (int row = top; row <= bottom; ++row)
-    for (int column = left; column <= right; ++column)
-      cell_at(under, column, row) = {' ', attribute};
-  return frame_over(under, left, top, right, bottom, attribute, style, top_line);
+  put_panel(under, left, top, right, bottom, attribute, pieces_of(style));
+  put_top_line(under, left, top, attribute, pieces_of(style), top_line);
+  return under;
 }
 
 struct panel_case {

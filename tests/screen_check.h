@@ -1,7 +1,7 @@
 #pragma once
-// Test support for screens: cells read as words, whole-screen comparison that lists the cells
-// that differ, and a console backend that serves a key script and keeps the screen and cursor
-// at every key wait.
+// Test support for screens: cells read as words, expected frames and panels, whole-screen
+// comparison that lists the cells that differ, and a console backend that serves a key script
+// and keeps the screen and cursor at every key wait.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,39 @@ inline void put_text(screen& s, int column, int row, const std::string& text, ui
 inline void set_attribute(screen& s, int left, int right, int row, uint8_t attribute) {
   for (int column = left; column <= right; ++column)
     cell_at(s, column, row).attribute = attribute;
+}
+
+// The line-drawing characters of a frame, corners first.
+struct frame_pieces {
+  uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+};
+inline constexpr frame_pieces single_line = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+inline constexpr frame_pieces double_line = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+
+// The edge cells of a frame at least 2 by 2, in attribute; the cells inside are left as they are.
+inline void put_frame(screen& s, int left, int top, int right, int bottom, uint8_t attribute,
+                      const frame_pieces& pieces) {
+  for (int column = left + 1; column < right; ++column) {
+    cell_at(s, column, top) = {pieces.horizontal, attribute};
+    cell_at(s, column, bottom) = {pieces.horizontal, attribute};
+  }
+  for (int row = top + 1; row < bottom; ++row) {
+    cell_at(s, left, row) = {pieces.vertical, attribute};
+    cell_at(s, right, row) = {pieces.vertical, attribute};
+  }
+  cell_at(s, left, top) = {pieces.top_left, attribute};
+  cell_at(s, right, top) = {pieces.top_right, attribute};
+  cell_at(s, left, bottom) = {pieces.bottom_left, attribute};
+  cell_at(s, right, bottom) = {pieces.bottom_right, attribute};
+}
+
+// A whole panel: blanks in attribute inside, the frame around them.
+inline void put_panel(screen& s, int left, int top, int right, int bottom, uint8_t attribute,
+                      const frame_pieces& pieces) {
+  for (int row = top; row <= bottom; ++row)
+    for (int column = left; column <= right; ++column)
+      cell_at(s, column, row) = {' ', attribute};
+  put_frame(s, left, top, right, bottom, attribute, pieces);
 }
 
 // Every cell different from its neighbours, so a cell written by mistake shows.

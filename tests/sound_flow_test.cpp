@@ -22,9 +22,11 @@
 
 namespace {
 
-using screen_test::cell_at;
+using screen_test::double_line;
+using screen_test::put_panel;
 using screen_test::put_text;
 using screen_test::screen;
+using screen_test::single_line;
 using sound_test::driver_bytes;
 using sound_test::scratch_directory;
 
@@ -54,39 +56,10 @@ std::vector<driver> write_drivers(const scratch_directory& dir, int n) {
   return drivers;
 }
 
-void put_frame(screen& s, int left, int top, int right, int bottom, const char pieces[6],
-               uint8_t attribute) {
-  const auto piece = [&](int column, int row, char c) {
-    cell_at(s, column, row) = {uint8_t(c), attribute};
-  };
-  piece(left, top, pieces[0]);
-  piece(right, top, pieces[1]);
-  piece(left, bottom, pieces[2]);
-  piece(right, bottom, pieces[3]);
-  for (int column = left + 1; column < right; ++column) {
-    piece(column, top, pieces[4]);
-    piece(column, bottom, pieces[4]);
-  }
-  for (int row = top + 1; row < bottom; ++row) {
-    piece(left, row, pieces[5]);
-    piece(right, row, pieces[5]);
-  }
-}
-
-void fill(screen& s, int left, int top, int right, int bottom, uint8_t attribute) {
-  for (int row = top; row <= bottom; ++row)
-    for (int column = left; column <= right; ++column)
-      cell_at(s, column, row) = {' ', attribute};
-}
-
-constexpr char single_pieces[] = "\xDA\xBF\xC0\xD9\xC4\xB3";
-constexpr char double_pieces[] = "\xC9\xBB\xC8\xBC\xCD\xBA";
-
 // The title screen with the list box and the hint gone: what a choice leaves.
 screen title_screen_alone() {
   screen s(screen_cell_count);
-  fill(s, 1, 1, 80, 25, title_attribute);
-  put_frame(s, 1, 1, 80, 25, single_pieces, title_attribute);
+  put_panel(s, 1, 1, 80, 25, title_attribute, single_line);
   put_text(s, 29, 1, " VELTRO/KARNEF Demo Disk ", title_attribute);
   put_text(s, 23, 3, "Digitized Sound Driver Selection Menu", title_attribute);
   return s;
@@ -97,8 +70,7 @@ screen title_screen_alone() {
 screen menu_screen(const std::vector<driver>& drivers, int first, int bar_row) {
   screen s = title_screen_alone();
   put_text(s, 29, 24, "Press ESC to cancel DEMO.", title_attribute);
-  fill(s, 16, 6, 63, 20, box_attribute);
-  put_frame(s, 16, 6, 63, 20, double_pieces, box_attribute);
+  put_panel(s, 16, 6, 63, 20, box_attribute, double_line);
   put_text(s, 28, 6, " Sound Drivers Available ", box_attribute);
   const int count = int(drivers.size());
   for (int row = 0; row < 13 && first + row < count; ++row) {
@@ -112,9 +84,7 @@ screen menu_screen(const std::vector<driver>& drivers, int first, int bar_row) {
 }
 
 screen plain_screen() {
-  screen s(screen_cell_count);
-  fill(s, 1, 1, 80, 25, plain_attribute);
-  return s;
+  return screen(screen_cell_count, {' ', plain_attribute});
 }
 
 // One run of the flow with a key script; the hooks it installs are taken out afterwards and
