@@ -1,7 +1,7 @@
 # The MIDI selector: its driver table and its whole flow in-process.
-add_area_test(midi_tests midi_scan_test.cpp midi_flow_test.cpp)
+add_area_test(midi_tests midi_scan_test.cpp midi_flow_test.cpp file_copy_fixture.cpp)
 target_link_libraries(midi_tests PRIVATE midi_select_flow)
 
 # The real program on a real terminal, through the tmux harness.
-add_program_test(midi_terminal_tests midi_terminal_test.cpp)
+add_program_test(midi_terminal_tests midi_terminal_test.cpp file_copy_fixture.cpp)
 target_link_libraries(midi_terminal_tests PRIVATE tmux_session)

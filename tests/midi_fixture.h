@@ -2,14 +2,11 @@
 // Test support for the MIDI selector: a scratch directory made current for one test, description
 // and driver files written into it, file times, and the directory search's own order.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "file_copy_fixture.h"
 #include "scratch_directory.h"
 #include "search_order.h"
 
@@ -31,17 +28,9 @@ class scratch_directory : public test_support::scratch_directory {
   }
 };
 
-// A file's modification time, to the nanosecond.
-inline timespec modification_time(const std::filesystem::path& file) {
-  struct stat status {};
-  stat(file.c_str(), &status);
-  return status.st_mtim;
-}
-
-inline void set_modification_time(const std::filesystem::path& file, timespec time) {
-  const timespec times[2] = {time, time};
-  utimensat(AT_FDCWD, file.c_str(), times, 0);
-}
+// Modification times to the nanosecond, the setter asserting that the time was set.
+using ::modification_time;
+using ::set_modification_time;
 
 using test_support::search_order;
 
