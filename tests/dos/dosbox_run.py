@@ -14,6 +14,7 @@ and, of the DOS side only:
   OUT/stamps.txt       "get <time> <date>" / "set <time> <date>" per 5700h / 5701h call (hex)
   OUT/feeder.txt       the feeder's whole line: status, ranout, aborted, answers (the int 24h
                        handler's answers in order), errors (screen files it could not write), cwd
+  OUT/e/               any other file written on E: (e.g. by a tool of the run)
 
 Used as a command (exit status 0 when the run completed) or imported (run() returns a RunResult).
 Each run works in a temporary directory of its own, so runs may go in parallel.
@@ -21,6 +22,10 @@ Each run works in a temporary directory of its own, so runs may go in parallel.
 With --batch, DOSBox runs that batch file (copied into C:) instead of the feeder; the batch file
 runs the feeder with the program as %KEYFEED%. With --cwd, the run starts in that directory of
 the fixture. The feeder and the program are on D:, the feeder's own output on E:.
+
+run_shell_on_floppy() runs a session at the prompt of a floppy image mounted as A: instead: the
+feeder runs DOSBox's command shell, the keys type its commands and then serve the programs that
+they start. There is no OUT/c: the image itself is what the run wrote on.
 """
 
 import argparse
@@ -38,6 +43,7 @@ SCREEN_COLUMNS = 80
 SCREEN_ROWS = 25
 RANOUT_STATUS = 238
 MAX_KEYS = 998  # screen files are numbered 000 to 999: one per key, and the final one
+SHELL_PROGRAM = "Z:\\COMMAND.COM"  # DOSBox's command shell, run as a program
 DOS_NAME = re.compile(r"^[A-Z0-9_$~!#%&'()@^{}-]{1,8}(\.[A-Z0-9_$~!#%&'()@^{}-]{1,3})?$")
 
 
@@ -69,6 +75,11 @@ def feeder_critical_flag(critical):
     if not DOS_NAME.match(name.upper()) or (count and not count.isdigit()):
         raise ValueError(f"--critical: not a DOS file name and count: {rest}")
     return f"/{letters[kind]}:{name.upper()}" + (f":{count}" if count else "")
+
+
+def feeder_flags(critical, no_fail):
+    flags = [feeder_critical_flag(critical)] if critical else []
+    return flags + (["/N"] if no_fail else [])
 
 
 @dataclass
@@ -127,13 +138,19 @@ def dos_name(path, fallback):
     return name if DOS_NAME.match(name) else fallback
 
 
-def dosbox_config(work, c_dir, autoexec_lines):
-    mounts = [
-        f'mount c "{c_dir}"',
-        f'mount d "{work / "d"}"',
-        f'mount e "{work / "e"}"',
-        "c:",
-    ]
+def directory_drive(c_dir):
+    """The DOSBox commands that make a directory drive C:, the current drive."""
+    return [f'mount c "{c_dir}"', "c:"]
+
+
+def floppy_drive(image):
+    """The DOSBox commands that make a floppy image drive A:, the current drive."""
+    return [f'imgmount a "{image}" -t floppy', "a:"]
+
+
+def dosbox_config(work, drive_lines, autoexec_lines):
+    """drive_lines: the commands that mount the drive of the run and make it current."""
+    mounts = [f'mount d "{work / "d"}"', f'mount e "{work / "e"}"', *drive_lines]
     return "\n".join([
         "[sdl]", "fullscreen=false", "output=surface", "usescancodes=false",
         "[dosbox]", "machine=svga_s3", "memsize=16", f"captures={work / 'captures'}",
@@ -172,13 +189,15 @@ def parse_stamps(text):
     return stamps
 
 
-def prepare_out(out, fixture_dir):
+def prepare_out(out, fixture_dir=None):
+    """Empties the run layout in out; fixture_dir, when given, is copied to out/c."""
     out.mkdir(parents=True, exist_ok=True)
-    for name in ("screens", "c"):
+    for name in ("screens", "c", "e"):
         shutil.rmtree(out / name, ignore_errors=True)
     for name in ("exit.txt", "stamps.txt", "feeder.txt"):
         (out / name).unlink(missing_ok=True)
-    shutil.copytree(fixture_dir, out / "c", symlinks=False)
+    if fixture_dir:
+        shutil.copytree(fixture_dir, out / "c", symlinks=False)
     (out / "screens").mkdir()
 
 
@@ -189,6 +208,12 @@ def collect_outputs(out, e_dir):
         raise RunError("the feeder wrote no EXIT.TXT")
     for path in sorted(e_dir.glob("*.SCR")):
         shutil.move(path, out / "screens" / path.name.lower())
+    others = [path for path in e_dir.iterdir()
+              if path.name not in ("EXIT.TXT", "STAMPS.TXT", "ERROR.TXT")]
+    if others:
+        (out / "e").mkdir(exist_ok=True)
+        for path in others:
+            shutil.move(path, out / "e" / path.name)
     line = exit_file.read_text(encoding="ascii").strip()
     fields = parse_feeder_line(line)
     (out / "exit.txt").write_text(f"status={fields['status']} ranout={fields['ranout']}\n")
@@ -211,11 +236,7 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     for path in (feeder, program):
         if not Path(path).is_file():
             raise RunError(f"no such file {path}")
-    flags = []
-    if critical:
-        flags.append(feeder_critical_flag(critical))
-    if no_fail:
-        flags.append("/N")
+    flags = feeder_flags(critical, no_fail)
     words = key_words(keys)
     if shutil.which("dosbox") is None:
         raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
@@ -235,22 +256,60 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
         elif not (out / "c" / batch_name).is_file():
             raise RunError(f"no batch file {batch} (neither a file nor in the fixture)")
 
+    program_name = dos_name(program, "PROGRAM.COM")
+    feeder_command = " ".join(
+        ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", f"D:\\{program_name}", *flags])
+    if batch:
+        autoexec = [*start, f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
+    else:
+        autoexec = [*start, feeder_command]
+    return run_dosbox(out, directory_drive(out / "c"), autoexec,
+                      {"KEYFEED.COM": feeder, program_name: program, "KEYS.BIN": words},
+                      timeout, keep_work)
+
+
+def run_shell_on_floppy(feeder, image, keys, out, tools=(), timeout=60, critical=None,
+                        no_fail=False, keep_work=False):
+    """Mounts the floppy image as drive A:, the current drive, and runs DOSBox's command shell
+    under the feeder: the keys are typed at its A:\\> prompt (typed_keys) and then go to the
+    programs that the commands typed run, as a user's would. The image is written in place.
+    tools: more programs for D:, which the keys may start (e.g. D:\\EXECLOG)."""
+    out = Path(out).resolve()
+    image = Path(image).resolve()
+    for path in (feeder, image, *tools):
+        if not Path(path).is_file():
+            raise RunError(f"no such file {path}")
+    words = key_words(keys)
+    flags = feeder_flags(critical, no_fail)
+    if shutil.which("dosbox") is None:
+        raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
+    prepare_out(out)
+    d_files = {"KEYFEED.COM": feeder, "KEYS.BIN": words}
+    d_files.update((dos_name(path, None), path) for path in tools)
+    feeder_command = " ".join(
+        ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", SHELL_PROGRAM, *flags])
+    return run_dosbox(out, floppy_drive(image), [feeder_command], d_files, timeout, keep_work)
+
+
+def typed_keys(text):
+    """The key script of typing text (ASCII; CR is Enter)."""
+    return " ".join(str(ord(character)) for character in text)
+
+
+def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work):
+    """Runs DOSBox with d_files (name: path or bytes) on D: and the feeder's output on E:;
+    returns the RunResult of the outputs collected into out."""
     work = Path(tempfile.mkdtemp(prefix="dosbox-run-"))
     try:
         for name in ("d", "e", "home", "captures"):
             (work / name).mkdir()
-        program_name = dos_name(program, "PROGRAM.COM")
-        shutil.copyfile(feeder, work / "d" / "KEYFEED.COM")
-        shutil.copyfile(program, work / "d" / program_name)
-        (work / "d" / "KEYS.BIN").write_bytes(words)
-        feeder_command = " ".join(
-            ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", f"D:\\{program_name}", *flags])
-        if batch:
-            autoexec = [*start, f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
-        else:
-            autoexec = [*start, feeder_command]
+        for name, content in d_files.items():
+            if isinstance(content, bytes):
+                (work / "d" / name).write_bytes(content)
+            else:
+                shutil.copyfile(content, work / "d" / name)
         config = work / "dosbox.conf"
-        config.write_text(dosbox_config(work, out / "c", autoexec))
+        config.write_text(dosbox_config(work, drive_lines, autoexec))
         env = dict(os.environ, HOME=str(work / "home"), SDL_VIDEODRIVER="dummy",
                    SDL_AUDIODRIVER="dummy")
         with open(work / "dosbox.log", "wb") as log:

@@ -33,8 +33,8 @@ function(add_dos_tool target output_name source)
 endfunction()
 
 # add_dosbox_tests(<prefix> <test.py>): test <prefix>.<Class>.<case> for each case that the
-# file lists with --list. The tests find the tools, the DOS programs and the examples through
-# the environment.
+# file lists with --list. The tests find the tools, the DOS programs, their disk and the examples
+# through the environment; a case that skips (a tool it needs is missing) exits with 77.
 function(add_dosbox_tests prefix script)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1
@@ -50,6 +50,7 @@ function(add_dosbox_tests prefix script)
     set_tests_properties(${prefix}.${case} PROPERTIES
       TIMEOUT 120
       LABELS dosbox
-      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;DOS_TOOLS_DIR=${DOS_TOOLS_DIR};DOS_PROGRAMS_DIR=${DOS_PROGRAMS_DIR};EXAMPLES_DIR=${CMAKE_SOURCE_DIR}/examples")
+      SKIP_RETURN_CODE 77
+      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;DOS_TOOLS_DIR=${DOS_TOOLS_DIR};DOS_PROGRAMS_DIR=${DOS_PROGRAMS_DIR};EXAMPLES_DIR=${CMAKE_SOURCE_DIR}/examples;DOS_DISK_IMAGE=${DOS_DISK_IMAGE};DOS_DISK_ZIP=${DOS_DISK_ZIP}")
   endforeach()
 endfunction()

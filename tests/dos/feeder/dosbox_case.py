@@ -114,12 +114,18 @@ def case_ids(module):
     return ids
 
 
+SKIPPED_STATUS = 77  # CTest's SKIP_RETURN_CODE of these tests
+
+
 def main():
-    """--list prints the case names; names of cases run those cases (no names: all)."""
+    """--list prints the case names; names of cases run those cases (no names: all). Exits
+    with SKIPPED_STATUS when every case run skipped, so that CTest reports them as skipped."""
     module = sys.modules["__main__"]
     if sys.argv[1:] == ["--list"]:
         print("\n".join(case_ids(module)))
         return 0
     suite = unittest.defaultTestLoader.loadTestsFromNames(sys.argv[1:] or case_ids(module), module)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() else 1
+    if not result.wasSuccessful():
+        return 1
+    return SKIPPED_STATUS if len(result.skipped) == result.testsRun else 0
