@@ -8,7 +8,7 @@ every program that runs, so a driver whose output goes to NUL is still seen to r
 
 import sys
 from dataclasses import dataclass
-from pathlib import Path, PureWindowsPath
+from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
@@ -61,19 +61,9 @@ class InstallChainTest(DosboxCase):
         self.assertEqual((result.ranout, result.aborted), (False, False))
         return result, result.out / "c"
 
-    def programs_run(self, c):
-        """The programs that ran, in order: (file name, command tail)."""
-        lines = (c / EXEC_LOG).read_bytes().decode("cp437").split("\r\n")
-        self.assertEqual(lines[-1], "", "each line ends in CR LF")
-        runs = []
-        for line in lines[:-1]:
-            name, _, tail = line.partition(" ")
-            runs.append((PureWindowsPath(name).name.upper(), tail))
-        return runs
-
     def assert_ran(self, c, chain, *after_selector):
         """The feeder ran the selector, then the selector's batch file ran after_selector."""
-        self.assertEqual([name for name, _ in self.programs_run(c)],
+        self.assertEqual([name for name, _ in self.programs_logged(c / EXEC_LOG)],
                          ["KEYFEED.COM", chain.program, *after_selector])
 
     def assert_escape_left_only_cls(self, c, chain):

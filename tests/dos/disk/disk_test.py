@@ -12,7 +12,7 @@ import shutil
 import subprocess
 import sys
 import zipfile
-from pathlib import Path, PureWindowsPath
+from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
@@ -186,13 +186,7 @@ class InstallFromDriveATest(DiskCase):
 
     def programs_run(self, result):
         """The programs the chain ran, in order: (file name, command tail)."""
-        lines = (result.out / "e" / "EXECS.LOG").read_bytes().decode("cp437").split("\r\n")
-        self.assertEqual(lines[-1], "", "each line ends in CR LF")
-        runs = []
-        for line in lines[:-1]:
-            name, _, tail = line.partition(" ")
-            runs.append((PureWindowsPath(name).name.upper(), tail))
-        return runs
+        return self.programs_logged(result.out / "e" / "EXECS.LOG")
 
     def assert_written(self, image, written, stale=None):
         """The image holds the disk as built plus written, the files the chain wrote (or

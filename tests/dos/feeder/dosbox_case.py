@@ -6,7 +6,7 @@ import os
 import sys
 import tempfile
 import unittest
-from pathlib import Path
+from pathlib import Path, PureWindowsPath
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import dosbox_run  # noqa: E402
@@ -59,6 +59,17 @@ class DosboxCase(unittest.TestCase):
             return dosbox_run.run(tool("KEYFEED.COM"), program, fixture, keys, out, **options)
         except dosbox_run.RunError as error:
             self.fail(f"the DOSBox run failed: {error}")
+
+    def programs_logged(self, log):
+        """The programs that the resident logger EXECLOG.COM recorded in the file log, in the
+        order they ran: (file name in upper case, command tail)."""
+        lines = Path(log).read_bytes().decode("cp437").split("\r\n")
+        self.assertEqual(lines[-1], "", "each line ends in CR LF")
+        runs = []
+        for line in lines[:-1]:
+            name, _, tail = line.partition(" ")
+            runs.append((PureWindowsPath(name).name.upper(), tail))
+        return runs
 
     def assert_exit_file(self, result, status, ranout=False):
         expected = f"status={status} ranout={int(ranout)}\n"
