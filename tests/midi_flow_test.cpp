@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exit_status.h"
 #include "midi_fixture.h"
 #include "midi_select.h"
 #include "screen_check.h"
@@ -195,7 +196,7 @@ TEST(MidiFlow, WritesTheBatchFileForAChoiceOrACancelReplacingAnOldOne) {
   }
 }
 
-TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndEndsNormally) {
+TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndSaysSo) {
   for (const std::vector<int>& keys : {std::vector<int>{enter}, std::vector<int>{escape}}) {
     SCOPED_TRACE(keys[0] == enter ? "after a choice" : "after ESC");
     scratch_directory dir;
@@ -205,7 +206,7 @@ TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndEndsNormally) {
         dir.path() / "MIDISEL.BAT",
         std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     const flow_run run = run_flow(keys);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, exit_batch_failed);
     EXPECT_FALSE(run.ran_out);
     EXPECT_EQ(dir.read("MIDISEL.BAT"), "REM read-only\r\n");
     EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', white_on_black}),
@@ -254,7 +255,7 @@ TEST(MidiFlow, ChoosingADriverWithoutItsFileStillWritesTheLoaderBatch) {
   scratch_directory dir;
   dir.write("GHOST.ADD", "Ghost Card\r\n");
   const flow_run run = run_flow({enter});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, exit_copy_failed);
   EXPECT_FALSE(dir.exists("VELTRO.ADV"));
   EXPECT_EQ(dir.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
 }
