@@ -98,6 +98,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CopySizes,
                          testing::Values(size_case{0, 0}, size_case{65024, 1}, size_case{65025, 2},
                                          size_case{5 * 65024, 5}, size_case{300 * 1024 + 17, 5}));
 
+// Reproducible builds date their files 1970-01-01 00:00:00.0: that time is copied as it is, not
+// taken for a missing one.
+TEST_F(FileCopy, SourceDatedAtTheEpochGivesACopyDatedAtTheEpoch) {
+  make_earlier_install("earlier driver");
+  write_file("DRIVER.ADV", "reproducible");
+  const timespec epoch = {0, 0};
+  set_modification_time("DRIVER.ADV", epoch);
+  EXPECT_EQ(copy_files("DRIVER.ADV", "VELTRO.ADV"), 0);
+  EXPECT_PRED2(same_time, modification_time("VELTRO.ADV"), epoch)
+      << describe(modification_time("VELTRO.ADV"));
+}
+
 TEST_F(FileCopy, MissingSourceCopiesNothing) {
   make_earlier_install("earlier driver");
   EXPECT_EQ(copy_files("MISSING.ADV", "VELTRO.ADV"), -1) << "nothing matched: nothing installed";
