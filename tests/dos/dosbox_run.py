@@ -245,10 +245,15 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
         (work / "d" / "KEYS.BIN").write_bytes(words)
         feeder_command = " ".join(
             ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", f"D:\\{program_name}", *flags])
+        # The run starts on a cleared screen, blanks in light grey on black with the cursor at
+        # the top left and no command echoed: the start of the Linux recorder's console, so that
+        # a screen shown before the program draws its own (the disk error prompt during the
+        # scan, over the screen DOS left) compares equal, and not DOSBox's banner and paths.
+        quiet = ["@echo off", "cls"]
         if batch:
-            autoexec = [*start, f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
+            autoexec = [*quiet, *start, f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
         else:
-            autoexec = [*start, feeder_command]
+            autoexec = [*quiet, *start, feeder_command]
         config = work / "dosbox.conf"
         config.write_text(dosbox_config(work, out / "c", autoexec))
         env = dict(os.environ, HOME=str(work / "home"), SDL_VIDEODRIVER="dummy",
