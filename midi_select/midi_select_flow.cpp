@@ -49,7 +49,7 @@ int run_midi_select() {
     const midi_driver_entry& chosen = midi_drivers[chosen_index];
     show_advisory(advisory_for(chosen.file_name));
     // A missing driver file copies nothing and leaves "VELTRO.ADV" as it was. The loader's
-    // batch is written all the same: that is what the chain has always been given.
+    // batch is written all the same; the exit status tells the chain the driver is not in place.
     driver_copied = copy_files(chosen.file_name, installed_driver_name);
   }
   const int batch_closed = cancelled ? write_cancel_batch() : write_driver_batch();
