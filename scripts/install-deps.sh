@@ -2,9 +2,10 @@
 # Installs the Debian packages a purpose needs (test, demo, bench), when run as root and missing.
 set -euo pipefail
 
-# binutils: ld and objcopy for the DOS programs; dosbox and python3 run their tests.
+# binutils: ld and objcopy for the DOS programs; dosbox and python3 run their tests, mtools
+# makes the floppy images of the full-disk runs.
 packages=(cmake g++ binutils pkg-config libgtest-dev libncurses-dev tmux strace valgrind clang
-  libclang-rt-dev dosbox python3)
+  libclang-rt-dev dosbox python3 mtools)
 case "${1:-test}" in
   bench) packages+=(dialog libbenchmark-dev) ;;
 esac

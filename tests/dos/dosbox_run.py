@@ -20,7 +20,10 @@ Each run works in a temporary directory of its own, so runs may go in parallel.
 
 With --batch, DOSBox runs that batch file (copied into C:) instead of the feeder; the batch file
 runs the feeder with the program as %KEYFEED%. With --cwd, the run starts in that directory of
-the fixture. The feeder and the program are on D:, the feeder's own output on E:.
+the fixture. The feeder and the program are on D:, the feeder's own output on E:. With
+--floppy, the fixture is put on a 1.44 MB FAT12 floppy image instead (mtools), mounted as A:
+and the current drive, so that a disk can really fill up; OUT/c then holds what the image holds
+after the run.
 """
 
 import argparse
@@ -127,13 +130,16 @@ def dos_name(path, fallback):
     return name if DOS_NAME.match(name) else fallback
 
 
-def dosbox_config(work, c_dir, autoexec_lines):
+def dosbox_config(work, c_dir, autoexec_lines, floppy=None):
     mounts = [
         f'mount c "{c_dir}"',
         f'mount d "{work / "d"}"',
         f'mount e "{work / "e"}"',
-        "c:",
     ]
+    if floppy:
+        mounts += [f'imgmount a "{floppy}" -t floppy', "a:"]
+    else:
+        mounts += ["c:"]
     return "\n".join([
         "[sdl]", "fullscreen=false", "output=surface", "usescancodes=false",
         "[dosbox]", "machine=svga_s3", "memsize=16", f"captures={work / 'captures'}",
@@ -200,8 +206,26 @@ def collect_outputs(out, e_dir):
     return fields
 
 
+def make_floppy(image, directory):
+    """A 1.44 MB FAT12 image holding the files of directory (no subdirectories)."""
+    mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+    subprocess.run(["mformat", "-f", "1440", "-C", "-i", str(image), "::"], env=mtools, check=True)
+    names = sorted(str(path) for path in directory.iterdir())
+    if names:
+        subprocess.run(["mcopy", "-m", "-i", str(image), *names, "::"], env=mtools, check=True)
+
+
+def read_floppy(image, directory):
+    """directory becomes what the image holds."""
+    shutil.rmtree(directory)
+    directory.mkdir()
+    mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+    subprocess.run(["mcopy", "-n", "-m", "-i", str(image), "::*", str(directory)], env=mtools,
+                   check=True, stdout=subprocess.DEVNULL)
+
+
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
-        batch=None, cwd=None, keep_work=False):
+        batch=None, cwd=None, keep_work=False, floppy=False):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
     cwd: a directory of the fixture to start in instead of its root."""
     out = Path(out).resolve()
@@ -219,6 +243,9 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     words = key_words(keys)
     if shutil.which("dosbox") is None:
         raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
+    if floppy and (cwd or batch or shutil.which("mformat") is None):
+        raise RunError("--floppy needs mtools (scripts/install-deps.sh installs them) and "
+                       "takes neither --cwd nor --batch")
 
     prepare_out(out, fixture_dir)
     start = []
@@ -254,8 +281,11 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
             autoexec = [*quiet, *start, f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
         else:
             autoexec = [*quiet, *start, feeder_command]
+        image = work / "floppy.img" if floppy else None
+        if image:
+            make_floppy(image, out / "c")
         config = work / "dosbox.conf"
-        config.write_text(dosbox_config(work, out / "c", autoexec))
+        config.write_text(dosbox_config(work, out / "c", autoexec, image))
         env = dict(os.environ, HOME=str(work / "home"), SDL_VIDEODRIVER="dummy",
                    SDL_AUDIODRIVER="dummy")
         with open(work / "dosbox.log", "wb") as log:
@@ -267,6 +297,8 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
             raise RunError(error_file.read_text(encoding="ascii", errors="replace").strip())
         if completed.returncode in (124, 137):
             raise RunError(f"DOSBox did not finish within {timeout} s")
+        if image:
+            read_floppy(image, out / "c")
         try:
             fields = collect_outputs(out, work / "e")
         except RunError as error:
@@ -305,12 +337,15 @@ def main(argv=None):
     parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
                         "runs the feeder with the program as %%KEYFEED%%")
     parser.add_argument("--cwd", help="start in this directory of the fixture, not its root")
+    parser.add_argument("--floppy", action="store_true",
+                        help="run on a 1.44 MB floppy image of the fixture, as A:")
     parser.add_argument("--keep-work", action="store_true",
                         help="keep the DOSBox configuration, log and drives")
     args = parser.parse_args(argv)
     try:
         result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
-                     args.critical, args.no_fail, args.batch, args.cwd, args.keep_work)
+                     args.critical, args.no_fail, args.batch, args.cwd, args.keep_work,
+                     args.floppy)
     except (RunError, ValueError, OSError) as error:
         print(f"dosbox_run: {error}", file=sys.stderr)
         return 1
