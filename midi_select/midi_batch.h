@@ -1,8 +1,10 @@
 #pragma once
 // "MIDISEL.BAT", the batch file that the install chain runs after the MIDI selector. Written as
 // a text-mode stream: a new file, or an existing one replaced whole; lines end in CR LF.
+// Both writers return the result of closing it: 0, or -1 when it could not be created, a write
+// failed or the close failed.
 
 // "VELTRO 64>NUL" (the kit's loader), then "PART3": 22 bytes.
-void write_driver_batch();
+int write_driver_batch();
 // "CLS" alone, the demo cancelled: 5 bytes.
-void write_cancel_batch();
+int write_cancel_batch();

@@ -1,7 +1,8 @@
 // The MIDI selector's main flow: list the drivers described in the current directory, let
 // the user pick one, install it as "VELTRO.ADV" and leave "MIDISEL.BAT" for the install chain.
-// Each step runs once, in this order. No file operation's outcome is looked at: a DOS error
-// the user can remedy is handled by the disk error prompt inside the failing call.
+// Each step runs once, in this order, whatever a file operation's outcome: a DOS error the user
+// can remedy is handled by the disk error prompt inside the failing call, and what other
+// failures leave behind is told to the install chain by the exit status alone.
 
 #include "advisory.h"
 #include "console.h"
@@ -17,6 +18,14 @@ namespace {
 
 // The kit's loader always loads the driver under this one name.
 constexpr char installed_driver_name[] = "VELTRO.ADV";
+
+// A batch file that is missing or incomplete matters most: the chain runs it next. Then a
+// driver that is missing, or only partly in place, under the loader's name.
+int run_exit_status(int batch_closed, int driver_copied) {
+  if (batch_closed != 0) return exit_batch_failed;
+  if (driver_copied != 0) return exit_copy_failed;
+  return exit_ok;
+}
 
 }  // namespace
 
@@ -35,17 +44,16 @@ int run_midi_select() {
   const bool cancelled = chosen_index < 0 || chosen_index >= count;
   clear_hint();
 
+  int driver_copied = 0;  // nothing to copy after ESC
   if (!cancelled) {
     const midi_driver_entry& chosen = midi_drivers[chosen_index];
     show_advisory(advisory_for(chosen.file_name));
-    // A missing driver file copies nothing and leaves "VELTRO.ADV" as it was.
-    copy_files(chosen.file_name, installed_driver_name);
+    // A missing driver file copies nothing and leaves "VELTRO.ADV" as it was. The loader's
+    // batch is written all the same; the exit status tells the chain the driver is not in place.
+    driver_copied = copy_files(chosen.file_name, installed_driver_name);
   }
-  if (cancelled)
-    write_cancel_batch();
-  else
-    write_driver_batch();
+  const int batch_closed = cancelled ? write_cancel_batch() : write_driver_batch();
 
   show_plain_screen();
-  return exit_ok;
+  return run_exit_status(batch_closed, driver_copied);
 }

@@ -89,6 +89,10 @@ void console_reset() {
   _wscroll = 1;
 }
 
+void console_take_screen(const screen_cell* shown) {
+  memcpy(cells, shown, sizeof cells);
+}
+
 const screen_cell* console_cells() {
   return &cells[0][0];
 }

@@ -49,3 +49,7 @@ int console_cursor_row();
 int console_cursor_type();
 void console_present();  // has the backend show the cells and cursor now
 void console_reset();    // start state: blank screen in light grey on black, whole-screen window
+// The cells become what the screen already shows (the DOS text screen as the program found it),
+// so that what is drawn before the program's first screen (the disk error prompt during the
+// scan) stands over it. Window, attribute and cursor stay as they are.
+void console_take_screen(const screen_cell* shown);

@@ -8,5 +8,6 @@ enum exit_status : uint8_t {
   exit_out_of_memory = 1,   // fatal_exit
   exit_no_terminal = 2,     // stdin or stdout is not a terminal; nothing was done
   exit_terminated = 3,      // the user terminated the installation at the disk error prompt
-  exit_batch_failed = 255,  // sound_select: writing or closing its batch file failed
+  exit_copy_failed = 4,     // midi_select: the chosen driver was not copied whole
+  exit_batch_failed = 255,  // writing or closing the batch file failed
 };

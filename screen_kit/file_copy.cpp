@@ -51,12 +51,12 @@ int copy_chunks() {
 
 }  // namespace
 
-void copy_files(const char* pattern, const char* destination) {
+int copy_files(const char* pattern, const char* destination) {
   path_parts source_parts;
   path_parts target_parts;
-  if (!split_path(pattern, &source_parts) || !split_path(destination, &target_parts)) return;
+  if (!split_path(pattern, &source_parts) || !split_path(destination, &target_parts)) return -1;
   // A bare drive or directory names no file to write to: nothing is copied.
-  if (target_parts.name[0] == '\0' && target_parts.extension[0] == '\0') return;
+  if (target_parts.name[0] == '\0' && target_parts.extension[0] == '\0') return -1;
 
   char source_path[working_path_size];
   char target_path[working_path_size];
@@ -66,13 +66,16 @@ void copy_files(const char* pattern, const char* destination) {
 
   while (*pattern == ' ')  // the search starts where the split did
     ++pattern;
+  bool matched = false, all_whole = true;
   find_block found;
   for (uint16_t error = dos_find_first(pattern, 0, &found); error == dos_ok;
        error = dos_find_next(&found)) {
     make_prefix(source_parts, source_path);
     append(source_path, found.name);
-    (void)copy_file(source_path, target_path);
+    matched = true;
+    if (copy_file(source_path, target_path) != 0) all_whole = false;
   }
+  return matched && all_whole ? 0 : -1;
 }
 
 int copy_file(const char* source, const char* destination) {

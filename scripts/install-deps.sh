@@ -3,7 +3,7 @@
 set -euo pipefail
 
 # binutils: ld and objcopy for the DOS programs; dosbox and python3 run their tests; mtools,
-# dosfstools and zip make and check their floppy image and zip.
+# dosfstools and zip make and check the floppy images (the disk, full-disk runs) and the zip.
 packages=(cmake g++ binutils pkg-config libgtest-dev libncurses-dev tmux strace valgrind clang
   libclang-rt-dev dosbox python3 mtools dosfstools zip)
 case "${1:-test}" in

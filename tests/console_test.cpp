@@ -344,6 +344,32 @@ TEST_F(Console, StartStateIsTheWholeScreenInLightGreyOnBlack) {
   EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', 0x07}), current_screen()));
 }
 
+// What the screen showed at start is the console's: gettext saves it and puttext puts it back
+// (the disk error prompt's save block), and nothing else of the console's state changes.
+TEST_F(Console, TakingTheScreenMakesItsCellsTheConsolesAndKeepsTheState) {
+  window(5, 6, 40, 20);
+  textattr(0x1E);
+  gotoxy(3, 4);
+  const text_info before = console_state();
+  const screen shown = patterned_screen();
+  console_take_screen(shown.data());
+  EXPECT_TRUE(same_screen(shown, current_screen()));
+  EXPECT_TRUE(same_state(before, console_state()));
+
+  std::vector<screen_cell> saved(52 * 7);
+  ASSERT_EQ(gettext(15, 10, 66, 16, saved.data()), 1);
+  window(1, 1, 80, 25);
+  clrscr();
+  ASSERT_EQ(puttext(15, 10, 66, 16, saved.data()), 1);
+  for (int row = 10; row <= 16; ++row)
+    for (int column = 15; column <= 66; ++column) {
+      const screen_cell have = cell_at(current_screen(), column, row);
+      const screen_cell want = cell_at(shown, column, row);
+      ASSERT_TRUE(have.character == want.character && have.attribute == want.attribute)
+          << "column " << column << " row " << row;
+    }
+}
+
 TEST_F(Console, SetcursortypeHidesAndShowsTheCursor) {
   _setcursortype(no_cursor);
   EXPECT_EQ(console_cursor_type(), no_cursor);

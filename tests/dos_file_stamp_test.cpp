@@ -65,31 +65,46 @@ TEST(DosClock, PacksLocalTimeWithinDosLimits) {
 
 using DosFileStamp = DosDirectory;
 
+// Every time comes back as it was, the zero time of reproducible builds and times before it
+// included: none of them means "no exact time".
 TEST_F(DosFileStamp, RoundTripKeepsTheTimeToTheNanosecond) {
+  const timespec times[] = {
+      {1000000001, 123456789},  // 2001-09-09 01:46:41.123456789 UTC
+      {0, 0},                   // 1970-01-01 00:00:00.000000000
+      {0, 1},
+      {-1, 999999999},  // the last nanosecond of 1969
+      {315532800, 0},   // 1980-01-01 00:00:00 UTC, DOS's first day
+  };
   put_file("SOURCE.ADV", "driver");
   put_file("TARGET.ADV", "");
-  const timespec times[2] = {{1000000001, 123456789}, {1000000001, 123456789}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "SOURCE.ADV", times, 0), 0);
+  for (const timespec& when : times) {
+    SCOPED_TRACE(std::to_string(when.tv_sec) + "." + std::to_string(when.tv_nsec));
+    const timespec both[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, "SOURCE.ADV", both, 0), 0);
+    const timespec other[2] = {{777, 7}, {777, 7}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "TARGET.ADV", other, 0), 0);
 
-  uint16_t source = 0, target = 0;
-  ASSERT_EQ(dos_open("SOURCE.ADV", dos_read_access, &source), dos_ok);
-  file_stamp stamp{};
-  ASSERT_EQ(dos_get_file_stamp(source, &stamp), dos_ok);
-  EXPECT_EQ(stamp.exact.seconds, 1000000001);
-  EXPECT_EQ(stamp.exact.nanoseconds, 123456789);
-  uint16_t time = 0, date = 0;
-  pack_dos_time(1000000001, &time, &date);
-  EXPECT_EQ(stamp.time, time);
-  EXPECT_EQ(stamp.date, date);
-  dos_close(source);
+    uint16_t source = 0, target = 0;
+    ASSERT_EQ(dos_open("SOURCE.ADV", dos_read_access, &source), dos_ok);
+    file_stamp stamp{};
+    ASSERT_EQ(dos_get_file_stamp(source, &stamp), dos_ok);
+    EXPECT_TRUE(stamp.exact.known);
+    EXPECT_EQ(stamp.exact.seconds, when.tv_sec);
+    EXPECT_EQ(stamp.exact.nanoseconds, when.tv_nsec);
+    uint16_t time = 0, date = 0;
+    pack_dos_time(when.tv_sec, &time, &date);
+    EXPECT_EQ(stamp.time, time);
+    EXPECT_EQ(stamp.date, date);
+    dos_close(source);
 
-  ASSERT_EQ(dos_open("TARGET.ADV", dos_write_access, &target), dos_ok);
-  ASSERT_EQ(dos_set_file_stamp(target, &stamp), dos_ok);
-  dos_close(target);
-  struct stat info;
-  ASSERT_EQ(stat("TARGET.ADV", &info), 0);
-  EXPECT_EQ(info.st_mtim.tv_sec, 1000000001);
-  EXPECT_EQ(info.st_mtim.tv_nsec, 123456789);
+    ASSERT_EQ(dos_open("TARGET.ADV", dos_write_access, &target), dos_ok);
+    ASSERT_EQ(dos_set_file_stamp(target, &stamp), dos_ok);
+    dos_close(target);
+    struct stat info;
+    ASSERT_EQ(stat("TARGET.ADV", &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, when.tv_sec);
+    EXPECT_EQ(info.st_mtim.tv_nsec, when.tv_nsec);
+  }
 }
 
 TEST_F(DosFileStamp, WithoutAnExactTimeThePackedWordsAreSet) {
@@ -97,9 +112,9 @@ TEST_F(DosFileStamp, WithoutAnExactTimeThePackedWordsAreSet) {
   put_file("TARGET.ADV", "");
   uint16_t target = 0;
   ASSERT_EQ(dos_open("TARGET.ADV", dos_read_write, &target), dos_ok);
-  const file_stamp stamp = {packed_time(14, 44, 56), packed_date(1994, 6, 15), {0, 0}};
+  const file_stamp stamp = {packed_time(14, 44, 56), packed_date(1994, 6, 15), {0, 0, false}};
   ASSERT_EQ(dos_set_file_stamp(target, &stamp), dos_ok);
-  const file_stamp bad = {0, 0, {1000000000, 1000000000}};
+  const file_stamp bad = {0, 0, {1000000000, 1000000000, true}};
   EXPECT_EQ(dos_set_file_stamp(target, &bad), dos_invalid_function);
   dos_close(target);
   struct stat info;

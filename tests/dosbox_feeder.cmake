@@ -9,3 +9,6 @@ add_dosbox_tests(dosbox_feeder ${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/feeder_tes
 # The programs' disk error prompt through a critical error that the feeder raises, and the
 # driver copy's date-and-time call.
 add_dosbox_tests(dosbox_critical ${CMAKE_CURRENT_SOURCE_DIR}/dos/critical/critical_test.py)
+
+# The programs' exit statuses after a disk that fills up, on a floppy image.
+add_dosbox_tests(dosbox_status ${CMAKE_CURRENT_SOURCE_DIR}/dos/status/status_test.py)

@@ -247,6 +247,21 @@ TEST_F(CopyRetry, WriteFaultAnsweredWithRetryGivesACompleteCopy) {
   EXPECT_PRED2(same_time, modification_time("VELTRO.ADV"), source_time);
 }
 
+// copy_files says whether every match came through whole; a match that failed does not keep the
+// later ones from being copied.
+TEST_F(CopyFailures, OneFailedMatchMakesTheWholeCopyFail) {
+  ASSERT_EQ(mkdir("out", 0755), 0);
+  make_source("A.ADV", "first driver");
+  make_source("B.ADV", source_bytes);
+  planned = {dos_call::create, 1, EACCES};  // the create for the first match
+  attempts_seen = 0;
+  dos_set_fault_hook(inject_fault);
+  EXPECT_EQ(copy_files("*.ADV", "out/VELTRO.ADV"), -1);
+  dos_set_fault_hook(nullptr);
+  EXPECT_EQ(attempts_seen, 2) << "the second match was not copied";
+  EXPECT_TRUE(read_file("out/VELTRO.ADV") == source_bytes);
+}
+
 // A tmpfs of 64 KiB, mounted for one test and always unmounted again.
 class SmallDisk {
  public:

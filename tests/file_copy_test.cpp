@@ -98,14 +98,26 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CopySizes,
                          testing::Values(size_case{0, 0}, size_case{65024, 1}, size_case{65025, 2},
                                          size_case{5 * 65024, 5}, size_case{300 * 1024 + 17, 5}));
 
+// Reproducible builds date their files 1970-01-01 00:00:00.0: that time is copied as it is, not
+// taken for a missing one.
+TEST_F(FileCopy, SourceDatedAtTheEpochGivesACopyDatedAtTheEpoch) {
+  make_earlier_install("earlier driver");
+  write_file("DRIVER.ADV", "reproducible");
+  const timespec epoch = {0, 0};
+  set_modification_time("DRIVER.ADV", epoch);
+  EXPECT_EQ(copy_files("DRIVER.ADV", "VELTRO.ADV"), 0);
+  EXPECT_PRED2(same_time, modification_time("VELTRO.ADV"), epoch)
+      << describe(modification_time("VELTRO.ADV"));
+}
+
 TEST_F(FileCopy, MissingSourceCopiesNothing) {
   make_earlier_install("earlier driver");
-  copy_files("MISSING.ADV", "VELTRO.ADV");
+  EXPECT_EQ(copy_files("MISSING.ADV", "VELTRO.ADV"), -1) << "nothing matched: nothing installed";
   EXPECT_EQ(read_file("VELTRO.ADV"), "earlier driver");
   EXPECT_PRED2(same_time, modification_time("VELTRO.ADV"), earlier_time);
 
   ASSERT_EQ(unlink("VELTRO.ADV"), 0);
-  copy_files("MISSING.ADV", "VELTRO.ADV");
+  EXPECT_EQ(copy_files("MISSING.ADV", "VELTRO.ADV"), -1);
   EXPECT_FALSE(file_exists("VELTRO.ADV"));
   EXPECT_TRUE(calls.created.empty());
 }
@@ -114,7 +126,7 @@ TEST_F(FileCopy, LongerDestinationIsReplacedByTheSource) {
   make_earlier_install(pattern_bytes(3 * 65024, 2));
   const std::string bytes = pattern_bytes(1000);
   make_source("DRIVER.ADV", bytes);
-  copy_files("DRIVER.ADV", "VELTRO.ADV");
+  EXPECT_EQ(copy_files("DRIVER.ADV", "VELTRO.ADV"), 0);
   expect_copy_of(bytes);
 }
 
@@ -148,7 +160,7 @@ TEST_F(FileCopy, SeveralMatchesAreCopiedInTurnInSearchOrder) {
   ASSERT_EQ(delivered.size(), 3u);
   calls = {};
 
-  copy_files("*.ADV", "out/VELTRO.DRV");
+  EXPECT_EQ(copy_files("*.ADV", "out/VELTRO.DRV"), 0);
 
   EXPECT_EQ(calls.opened, delivered);
   EXPECT_EQ(calls.created, std::vector<std::string>(3, "out/VELTRO.DRV"));
@@ -176,7 +188,7 @@ TEST_P(CopyPrefixes, PutTheFoundNameAfterThePatternsDirectory) {
   make_source(c.source_on_disk, bytes);
   make_source("drivers/OTHER.ADV", pattern_bytes(10, 9));
 
-  copy_files(c.pattern, c.destination);
+  EXPECT_EQ(copy_files(c.pattern, c.destination), 0);
 
   expect_copy_of(bytes, c.destination_on_disk);
 }
@@ -193,7 +205,7 @@ TEST_F(FileCopy, DestinationsNamingNoFileAreNotWritten) {
   ASSERT_EQ(mkdir("out", 0755), 0);
   make_source("DRIVER.ADV", "driver");
   for (const char* destination : {"out/", "out\\", "LONGERNAME.ADV", "VELTRO.ADVX"}) {
-    copy_files("DRIVER.ADV", destination);
+    EXPECT_EQ(copy_files("DRIVER.ADV", destination), -1) << destination;
     EXPECT_TRUE(calls.created.empty()) << destination;
   }
   EXPECT_TRUE(std::filesystem::is_empty("out"));
@@ -228,10 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SameFile,
     testing::Values(
         same_file_case{"OwnName", [] { make_source("VELTRO.ADV", kept_bytes); },
-                       [] { copy_files("VELTRO.ADV", "VELTRO.ADV"); }, "VELTRO.ADV"},
+                       [] { EXPECT_EQ(copy_files("VELTRO.ADV", "VELTRO.ADV"), 0); }, "VELTRO.ADV"},
         same_file_case{"PatternMatchingTheDestination",
                        [] { make_source("VELTRO.ADV", kept_bytes); },
-                       [] { copy_files("VEL*.*", "VELTRO.ADV"); }, "VELTRO.ADV"},
+                       [] { EXPECT_EQ(copy_files("VEL*.*", "VELTRO.ADV"), 0); }, "VELTRO.ADV"},
         same_file_case{"HardLink",
                        [] {
                          make_source("DRIVER.ADV", kept_bytes);
@@ -247,14 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
         same_file_case{"NameDifferingInCase", [] { make_source("veltro.adv", kept_bytes); },
                        [] { EXPECT_EQ(copy_file("Veltro.Adv", "VELTRO.ADV"), 0); }, "veltro.adv"},
         same_file_case{"LowerCaseFileFoundBySearch", [] { make_source("veltro.adv", kept_bytes); },
-                       [] { copy_files("*.ADV", "VELTRO.ADV"); }, "veltro.adv"}),
+                       [] { EXPECT_EQ(copy_files("*.ADV", "VELTRO.ADV"), 0); }, "veltro.adv"}),
     [](const testing::TestParamInfo<same_file_case>& param) { return param.param.name; });
 
 TEST_F(FileCopy, PatternMatchingTheDestinationStillCopiesTheOtherMatch) {
   make_earlier_install("earlier driver");
   const std::string bytes = pattern_bytes(80000, 3);
   make_source("MT32.ADV", bytes);
-  copy_files("*.ADV", "VELTRO.ADV");
+  EXPECT_EQ(copy_files("*.ADV", "VELTRO.ADV"), 0);
   expect_copy_of(bytes);
   EXPECT_EQ(calls.created, std::vector<std::string>{"VELTRO.ADV"});
 }

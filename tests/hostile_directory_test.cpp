@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "hostile_fixture.h"
 
 namespace {
@@ -71,8 +72,8 @@ class HostileDirectory : public ::testing::Test {
     EXPECT_TRUE(result.list_screen.contains("VELTRO/KARNEF Demo Disk")) << program;
     return result;
   }
-  run_result run_midi(const std::vector<std::string>& keys) {
-    return run(MIDI_SELECT_PROGRAM, midi_caption, keys);
+  run_result run_midi(const std::vector<std::string>& keys, int status = 0) {
+    return run(MIDI_SELECT_PROGRAM, midi_caption, keys, status);
   }
   run_result run_sound(const std::vector<std::string>& keys, int status = 0) {
     return run(SOUND_SELECT_PROGRAM, sound_caption, keys, status);
@@ -105,7 +106,7 @@ TEST_F(HostileDirectory, TenThousandProgramsWithoutTheSignatureAndOneHundredFift
   EXPECT_FALSE(sounds.contains("Sound 050") || sounds.contains("Zeta")) << sounds.text();
   expect_output("SOUNDSEL.BAT", sound_choice_batch("ALPHA.COM"));
 
-  const run_result midi = run_midi({"Enter"});
+  const run_result midi = run_midi({"Enter"}, exit_copy_failed);
   EXPECT_TRUE(midi.list_screen.contains("Driver 050")) << midi.list_screen.text();
   EXPECT_FALSE(midi.list_screen.contains("Driver 049")) << midi.list_screen.text();
   expect_output("MIDISEL.BAT", midi_choice_batch);
@@ -246,7 +247,7 @@ TEST_F(HostileDirectory, ChosenDriversThatAreNotRegularFilesAreNotCopied) {
   for (const std::vector<std::string>& keys :
        {std::vector<std::string>{"Enter"}, {"Down", "Enter"}, {"Down", "Down", "Enter"}}) {
     tree.write("MIDISEL.BAT", "");
-    run_midi(keys);
+    run_midi(keys, exit_copy_failed);
     expect_output("VELTRO.ADV", "installed before");
     expect_output("MIDISEL.BAT", midi_choice_batch);
   }
@@ -292,8 +293,9 @@ TEST_F(HostileDirectory, OutputNamesThatAreNotFilesAreLeftAloneWithoutWaiting) {
   tree.write("SYNTH.ADD", "Synth\r\n");
   tree.write("SYNTH.COM", hostile::sound_driver("Synth"));
 
-  run_midi({"Escape"});       // the flow does not test the create: the run goes on as usual
-  run_sound({"Enter"}, 255);  // the batch file could not be written: status 255
+  // The batch file could not be written: the run goes on as usual, and ends with status 255.
+  run_midi({"Escape"}, exit_batch_failed);
+  run_sound({"Enter"}, exit_batch_failed);
   struct stat info;
   EXPECT_TRUE(lstat(tree.in_work("MIDISEL.BAT").c_str(), &info) == 0 && S_ISDIR(info.st_mode));
   EXPECT_TRUE(lstat(tree.in_work("SOUNDSEL.BAT").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));

@@ -1,12 +1,17 @@
 // The MIDI selector's whole flow, run in-process on the in-memory console with scripted keys in
 // a scratch directory: the screens at each key wait, the files it leaves, the final screen.
 
+#include <errno.h>
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dos_faults.h"
+#include "exit_status.h"
 #include "midi_fixture.h"
 #include "midi_select.h"
 #include "screen_check.h"
@@ -195,7 +200,7 @@ TEST(MidiFlow, WritesTheBatchFileForAChoiceOrACancelReplacingAnOldOne) {
   }
 }
 
-TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndEndsNormally) {
+TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndSaysSo) {
   for (const std::vector<int>& keys : {std::vector<int>{enter}, std::vector<int>{escape}}) {
     SCOPED_TRACE(keys[0] == enter ? "after a choice" : "after ESC");
     scratch_directory dir;
@@ -205,7 +210,7 @@ TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndEndsNormally) {
         dir.path() / "MIDISEL.BAT",
         std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     const flow_run run = run_flow(keys);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, exit_batch_failed);
     EXPECT_FALSE(run.ran_out);
     EXPECT_EQ(dir.read("MIDISEL.BAT"), "REM read-only\r\n");
     EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', white_on_black}),
@@ -254,9 +259,93 @@ TEST(MidiFlow, ChoosingADriverWithoutItsFileStillWritesTheLoaderBatch) {
   scratch_directory dir;
   dir.write("GHOST.ADD", "Ghost Card\r\n");
   const flow_run run = run_flow({enter});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, exit_copy_failed);
   EXPECT_FALSE(dir.exists("VELTRO.ADV"));
   EXPECT_EQ(dir.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
+}
+
+// A fault aimed at one file: every attempt of `call` fails with `error` from the first call that
+// names `file` until a call names another file (handle calls name none, so the writes and the
+// close of that file's handle are in between).
+struct file_fault {
+  dos_call call;
+  const char* file;
+  int error;
+};
+const file_fault* aimed_faults[2];
+const char* current_file[2];
+
+int aimed_fault(dos_call call, const char* path, uint16_t) {
+  int error = 0;
+  for (int i = 0; i < 2 && aimed_faults[i] != nullptr; ++i) {
+    if (path != nullptr) current_file[i] = path;
+    const bool on_file = current_file[i] && strcmp(current_file[i], aimed_faults[i]->file) == 0;
+    if (on_file && call == aimed_faults[i]->call && error == 0) error = aimed_faults[i]->error;
+  }
+  return error;
+}
+
+struct status_fault_case {
+  const char* what;
+  std::vector<file_fault> faults;
+  int status;
+  std::string batch;  // what MIDISEL.BAT holds afterwards
+};
+
+// Errors that no dialog answers: each leaves its file short or unwritten, and the status says
+// which file the chain cannot trust. The batch file outranks the driver: it is what runs next.
+TEST(MidiFlow, ExitStatusTellsWhetherTheDriverAndTheBatchFileAreWhole) {
+  const std::string choice = "VELTRO 64>NUL\r\nPART3\r\n", earlier = "REM earlier\r\n";
+  const status_fault_case cases[] = {
+      {"nothing fails", {}, exit_ok, choice},
+      {"disk full copying the driver",
+       {{dos_call::write, "VELTRO.ADV", ENOSPC}},
+       exit_copy_failed,
+       choice},
+      {"no handle for VELTRO.ADV",
+       {{dos_call::create, "VELTRO.ADV", EMFILE}},
+       exit_copy_failed,
+       choice},
+      // The driver's reads come after VELTRO.ADV is created.
+      {"reading the driver fails",
+       {{dos_call::read, "VELTRO.ADV", EBADF}},
+       exit_copy_failed,
+       choice},
+      {"no handle for MIDISEL.BAT",
+       {{dos_call::create, "MIDISEL.BAT", EMFILE}},
+       exit_batch_failed,
+       earlier},
+      {"disk full writing MIDISEL.BAT",
+       {{dos_call::write, "MIDISEL.BAT", ENOSPC}},
+       exit_batch_failed,
+       ""},
+      {"closing MIDISEL.BAT fails",
+       {{dos_call::close, "MIDISEL.BAT", ENOSPC}},
+       exit_batch_failed,
+       choice},
+      {"both fail",
+       {{dos_call::write, "VELTRO.ADV", ENOSPC}, {dos_call::write, "MIDISEL.BAT", ENOSPC}},
+       exit_batch_failed,
+       ""},
+  };
+  for (const status_fault_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch_directory dir;
+    add_numbered_drivers(dir, 3);
+    dir.write("MIDISEL.BAT", earlier);
+    aimed_faults[0] = aimed_faults[1] = nullptr;
+    current_file[0] = current_file[1] = nullptr;
+    for (size_t i = 0; i < c.faults.size(); ++i)
+      aimed_faults[i] = &c.faults[i];
+    dos_set_fault_hook(aimed_fault);
+    const flow_run run = run_flow({down, enter});  // "Driver 01", D01.ADV
+    dos_set_fault_hook(nullptr);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(dir.read("MIDISEL.BAT"), c.batch);
+    EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', white_on_black}),
+                            screen_test::current_screen()))
+        << "the screens do not change";
+  }
 }
 
 TEST(MidiFlow, EndsOnABlankWhiteOnBlackScreenWithTheNormalCursorAtTheTopLeft) {

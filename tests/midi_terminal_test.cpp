@@ -89,6 +89,22 @@ TEST_F(MidiTerminal, AChoiceInstallsTheDriverWithItsTimeAndWritesTheLoaderBatch)
   EXPECT_EQ(shell_output(in + "cmp ABC.ADV VELTRO.ADV && echo same"), "same");
 }
 
+// Reproducible builds date their files 1970-01-01 00:00:00.0; the installed driver keeps that.
+TEST_F(MidiTerminal, ADriverDatedAtTheEpochIsInstalledDatedAtTheEpoch) {
+  scratch_directory dir;
+  dir.add_driver("REPRO", "Reproducible Card", "reproducible driver");
+  midi_test::set_modification_time(dir.path() / "REPRO.ADV", {0, 0});
+
+  tmux_session session(MIDI_SELECT_PROGRAM, dir.path().string());
+  ASSERT_TRUE(session.wait_for_text("Reproducible Card")) << session.capture().dump();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_exit());
+  EXPECT_EQ(session.exit_status(), 0);
+  const std::string in = "cd " + tmux_test::quoted(dir.path().string()) + " && ";
+  EXPECT_EQ(shell_output(in + "TZ=UTC stat -c %y VELTRO.ADV"),
+            "1970-01-01 00:00:00.000000000 +0000");
+}
+
 TEST_F(MidiTerminal, EscapeCancelsCopiesNothingAndGivesTheTerminalBack) {
   scratch_directory dir;
   dir.add_driver("ONE", "One Card");

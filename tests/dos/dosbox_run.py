@@ -21,7 +21,10 @@ Each run works in a temporary directory of its own, so runs may go in parallel.
 
 With --batch, DOSBox runs that batch file (copied into C:) instead of the feeder; the batch file
 runs the feeder with the program as %KEYFEED%. With --cwd, the run starts in that directory of
-the fixture. The feeder and the program are on D:, the feeder's own output on E:.
+the fixture. The feeder and the program are on D:, the feeder's own output on E:. With
+--floppy, the fixture is put on a 1.44 MB FAT12 floppy image instead (mtools), mounted as A:
+and the current drive, so that a disk can really fill up; OUT/c then holds what the image holds
+after the run.
 
 run_shell_on_floppy() runs a session at the prompt of a floppy image mounted as A: instead: the
 feeder runs DOSBox's command shell, the keys type its commands and then serve the programs that
@@ -148,6 +151,24 @@ def floppy_drive(image):
     return [f'imgmount a "{image}" -t floppy', "a:"]
 
 
+def make_floppy(image, directory):
+    """A 1.44 MB FAT12 image holding the files of directory (no subdirectories)."""
+    mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+    subprocess.run(["mformat", "-f", "1440", "-C", "-i", str(image), "::"], env=mtools, check=True)
+    names = sorted(str(path) for path in directory.iterdir())
+    if names:
+        subprocess.run(["mcopy", "-m", "-i", str(image), *names, "::"], env=mtools, check=True)
+
+
+def read_floppy(image, directory):
+    """directory becomes what the image holds."""
+    shutil.rmtree(directory)
+    directory.mkdir()
+    mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+    subprocess.run(["mcopy", "-n", "-m", "-i", str(image), "::*", str(directory)], env=mtools,
+                   check=True, stdout=subprocess.DEVNULL)
+
+
 def dosbox_config(work, drive_lines, autoexec_lines):
     """drive_lines: the commands that mount the drive of the run and make it current."""
     mounts = [f'mount d "{work / "d"}"', f'mount e "{work / "e"}"', *drive_lines]
@@ -226,9 +247,10 @@ def collect_outputs(out, e_dir):
 
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
-        batch=None, cwd=None, keep_work=False):
+        batch=None, cwd=None, keep_work=False, floppy=False):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
-    cwd: a directory of the fixture to start in instead of its root."""
+    cwd: a directory of the fixture to start in instead of its root.
+    floppy: the fixture goes on a floppy image mounted as A:, the current drive."""
     out = Path(out).resolve()
     fixture_dir = Path(fixture_dir)
     if not fixture_dir.is_dir():
@@ -240,6 +262,9 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     words = key_words(keys)
     if shutil.which("dosbox") is None:
         raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
+    if floppy and (cwd or batch or shutil.which("mformat") is None):
+        raise RunError("--floppy needs mtools (scripts/install-deps.sh installs them) and "
+                       "takes neither --cwd nor --batch")
 
     prepare_out(out, fixture_dir)
     start = []
@@ -259,13 +284,27 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     program_name = dos_name(program, "PROGRAM.COM")
     feeder_command = " ".join(
         ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", f"D:\\{program_name}", *flags])
+    # The run starts on a cleared screen, blanks in light grey on black with the cursor at the
+    # top left and no command echoed: the start of the Linux recorder's console, so that a screen
+    # shown before the program draws its own (the disk error prompt during the scan, over the
+    # screen DOS left) compares equal, and not DOSBox's banner and paths.
+    quiet = ["@echo off", "cls"]
     if batch:
-        autoexec = [*start, f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
+        autoexec = [*quiet, *start, f"set KEYFEED={feeder_command}", f"call C:\\{batch_name}"]
     else:
-        autoexec = [*start, feeder_command]
-    return run_dosbox(out, directory_drive(out / "c"), autoexec,
-                      {"KEYFEED.COM": feeder, program_name: program, "KEYS.BIN": words},
-                      timeout, keep_work)
+        autoexec = [*quiet, *start, feeder_command]
+    d_files = {"KEYFEED.COM": feeder, program_name: program, "KEYS.BIN": words}
+    if not floppy:
+        return run_dosbox(out, directory_drive(out / "c"), autoexec, d_files, timeout, keep_work)
+    image_dir = Path(tempfile.mkdtemp(prefix="dosbox-floppy-"))
+    try:
+        image = image_dir / "floppy.img"
+        make_floppy(image, out / "c")
+        result = run_dosbox(out, floppy_drive(image), autoexec, d_files, timeout, keep_work)
+        read_floppy(image, out / "c")
+        return result
+    finally:
+        shutil.rmtree(image_dir, ignore_errors=True)
 
 
 def run_shell_on_floppy(feeder, image, keys, out, tools=(), timeout=60, critical=None,
@@ -359,12 +398,15 @@ def main(argv=None):
     parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
                         "runs the feeder with the program as %%KEYFEED%%")
     parser.add_argument("--cwd", help="start in this directory of the fixture, not its root")
+    parser.add_argument("--floppy", action="store_true",
+                        help="run on a 1.44 MB floppy image of the fixture, as A:")
     parser.add_argument("--keep-work", action="store_true",
                         help="keep the DOSBox configuration, log and drives")
     args = parser.parse_args(argv)
     try:
         result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
-                     args.critical, args.no_fail, args.batch, args.cwd, args.keep_work)
+                     args.critical, args.no_fail, args.batch, args.cwd, args.keep_work,
+                     args.floppy)
     except (RunError, ValueError, OSError) as error:
         print(f"dosbox_run: {error}", file=sys.stderr)
         return 1

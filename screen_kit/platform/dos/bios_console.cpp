@@ -1,10 +1,12 @@
 // The console backend on the PC: the cells go to the text screen's memory (B800:0000, or
 // B000:0000 in the monochrome mode 7), the cursor and its shape to the BIOS (int 10h), and keys
-// come from the BIOS keyboard (int 16h).
+// come from the BIOS keyboard (int 16h). The console starts from what the screen shows, and
+// each present writes only the cells that changed since the last one.
 
 #include "bios_console.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include "console.h"
 #include "console_backend.h"
@@ -35,6 +37,8 @@ uint16_t cursor_scan_lines(int type) {
 }
 
 uint16_t text_screen_segment = colour_text_segment;
+// What the text screen's memory holds: DOS's screen at start, then each present's cells.
+screen_cell shown[screen_cell_count];
 
 void call_video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
   real_mode_registers registers = registers_for(ax);
@@ -44,8 +48,31 @@ void call_video(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
   call_interrupt_10(&registers);
 }
 
+bool same_cell(const screen_cell& a, const screen_cell& b) {
+  return a.character == b.character && a.attribute == b.attribute;
+}
+
+// Each run of changed cells goes to the text screen in one copy.
+void write_changed_cells(const screen_cell* cells) {
+  for (int start = 0; start < screen_cell_count;) {
+    if (same_cell(cells[start], shown[start])) {
+      ++start;
+      continue;
+    }
+    int end = start + 1;
+    while (end < screen_cell_count && !same_cell(cells[end], shown[end]))
+      ++end;
+    const uint16_t bytes = static_cast<uint16_t>((end - start) * sizeof(screen_cell));
+    near_to_far(
+        far_address(text_screen_segment, static_cast<uint16_t>(start * sizeof(screen_cell))),
+        &cells[start], bytes);
+    memcpy(&shown[start], &cells[start], bytes);
+    start = end;
+  }
+}
+
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
-  near_to_far(far_address(text_screen_segment, 0), cells, screen_cell_count * sizeof(screen_cell));
+  write_changed_cells(cells);
   const uint16_t position = static_cast<uint16_t>(((cursor_row - 1) << 8) | (cursor_column - 1));
   call_video(0x0200, 0, 0, position);
   call_video(0x0100, 0, cursor_scan_lines(cursor_type), 0);
@@ -80,5 +107,7 @@ void bios_console_install() {
   call_interrupt_10(&registers);
   if (static_cast<uint8_t>(registers.eax) == monochrome_text_mode)
     text_screen_segment = monochrome_text_segment;
+  far_to_near(shown, far_address(text_screen_segment, 0), sizeof shown);
+  console_take_screen(shown);
   console_set_backend(&bios_backend);
 }

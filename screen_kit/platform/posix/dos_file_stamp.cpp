@@ -19,17 +19,14 @@ int read_stamp(uint16_t handle, file_stamp* stamp) {
   pack_dos_time(info.st_mtim.tv_sec, &stamp->time, &stamp->date);
   stamp->exact.seconds = info.st_mtim.tv_sec;
   stamp->exact.nanoseconds = static_cast<int32_t>(info.st_mtim.tv_nsec);
+  stamp->exact.known = true;
   return 0;
-}
-
-bool has_exact_time(const file_stamp& stamp) {
-  return stamp.exact.seconds != 0 || stamp.exact.nanoseconds != 0;
 }
 
 // The modification time changes; the access time stays as it is.
 int write_stamp(uint16_t handle, const file_stamp* stamp) {
   timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
-  if (has_exact_time(*stamp)) {
+  if (stamp->exact.known) {
     if (stamp->exact.nanoseconds < 0 || stamp->exact.nanoseconds >= nanoseconds_per_second)
       return EINVAL;
     times[1].tv_sec = static_cast<time_t>(stamp->exact.seconds);

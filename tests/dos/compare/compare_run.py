@@ -3,7 +3,7 @@
 key script. The Linux flow runs under the screen recorder and the DOS program under the key
 feeder in DOSBox, each on a fresh copy of the fixture; then the number of screens, every screen
 byte for byte (cells and cursor), exit.txt and the files left in c/ (names and bytes, not times:
-DOSBox does not apply set-time) must be equal.
+DOSBox does not apply set-time; a directory only by its name) must be equal.
 
     compare_run.py --fixture NAME --keys "336 336 13" --recorder RECORDER
                    --dos-program SELMIDI.COM --feeder KEYFEED.COM --runner dosbox_run.py
@@ -164,6 +164,8 @@ def compare_files(linux_out, dos_out):
             problems.append(f"c/{name} only on Linux")
         elif name not in linux:
             problems.append(f"c/{name} only on DOS")
+        elif linux[name] is None and dos[name] is None:
+            continue  # a directory on both sides
         elif linux[name] is None or dos[name] is None:
             side = "Linux" if linux[name] is None else "DOS"
             problems.append(f"c/{name} is not a file on {side}")

@@ -94,6 +94,18 @@ def midi_few(directory):
     write(directory, "VELTRO.ADV", blob(5000, 99))
 
 
+def midi_no_batch(directory):
+    """A directory named MIDISEL.BAT: the batch file cannot be created, whatever the keys."""
+    midi_driver(directory, "ZEPHYR", "Zephyr Wave")
+    os.mkdir(os.path.join(directory, "MIDISEL.BAT"))
+
+
+def midi_no_install(directory):
+    """A directory named VELTRO.ADV: the chosen driver cannot be copied; the batch file is."""
+    midi_driver(directory, "ZEPHYR", "Zephyr Wave")
+    os.mkdir(os.path.join(directory, "VELTRO.ADV"))
+
+
 def midi_advisory(directory):
     """The two drivers with an advisory, between two without."""
     midi_driver(directory, "ALPHA", "Alpha Card")
@@ -208,6 +220,8 @@ FIXTURES = {
     "midi-none": midi_none,
     "midi-few": midi_few,
     "midi-advisory": midi_advisory,
+    "midi-no-batch": midi_no_batch,
+    "midi-no-install": midi_no_install,
     "midi-14": lambda d: midi_numbered(d, 14),
     "midi-15": lambda d: midi_numbered(d, 15),
     "midi-40": lambda d: midi_varied(d, 40),

@@ -50,6 +50,27 @@ def dialog_cells():
     return cells
 
 
+# A batch file that leaves text on the screen, some of it where the dialog goes, before it runs
+# the program: the screen DOS shows when the program starts.
+SHOWN_LINES = [f"Line {n:02d} that DOS showed before the program, long enough to go under it."
+               for n in range(14)]
+SHOWN_BATCH = "SHOWN.BAT"
+
+
+def shown_batch():
+    lines = ["@ECHO OFF"] + [f"ECHO {line}" for line in SHOWN_LINES] + ["%KEYFEED%"]
+    return "".join(line + "\r\n" for line in lines)
+
+
+def prompt_over_shown_screen():
+    """The dialog over the screen that the batch file left, every other cell as DOS showed it."""
+    cells = {}
+    for row, line in enumerate(SHOWN_LINES):
+        put_text(cells, row, 0, line, 0x07)
+    cells.update(dialog_cells())
+    return cells
+
+
 def terminated_screen():
     cells = {(row, column): (0x20, TERMINATED_ATTRIBUTE) for row in range(25) for column in range(80)}
     put_text(cells, 0, 0, "Installation terminated!", TERMINATED_ATTRIBUTE)
@@ -134,14 +155,29 @@ class DiskErrorPromptTest(DosboxCase):
         self.assertIsNone(installed(result, "MIDISEL.BAT"))
 
     def test_an_error_on_a_description_file_answered_retry(self):
-        # The list is built before anything is drawn: the prompt stands over DOSBox's screen.
-        result = self.run_program("SELMIDI.COM", midi_files(), [RETRY, ENTER],
-                                  critical="open:BBB.ADD")
-        self.check_prompt(result.screens()[0], "during the directory scan")
+        # The list is built before anything is drawn: the prompt stands over the screen that
+        # DOS showed, every cell around it as it was.
+        files = dict(midi_files(), **{SHOWN_BATCH: shown_batch()})
+        result = self.run_program("SELMIDI.COM", files, [RETRY, ENTER],
+                                  critical="open:BBB.ADD", batch=SHOWN_BATCH)
+        self.assert_screen(result.screens()[0], prompt_over_shown_screen(),
+                           "the prompt during the directory scan")
         menu = result.screens()[1]
         self.assertIn(MIDI_DRIVERS["BBB"], menu.render(), "the retried file is listed")
         self.assertEqual((result.answers, result.status), ("1", 0))
         self.assertEqual(installed(result, "MIDISEL.BAT"), MIDI_BATCH)
+
+    def test_an_error_on_a_driver_program_during_the_scan_answered_retry(self):
+        files, _ = sound_files()
+        files[SHOWN_BATCH] = shown_batch()
+        result = self.run_program("SELSOUND.COM", files, [RETRY, ESCAPE],
+                                  critical="open:PCM8.COM", batch=SHOWN_BATCH)
+        self.assert_screen(result.screens()[0], prompt_over_shown_screen(),
+                           "the prompt during the signature scan")
+        description = files[f"{START_DIRECTORY}/PCM8.COM"][12:52].split(b"\0")[0]
+        self.assertIn(description.decode("cp437"), result.screens()[1].render(),
+                      "the retried driver is listed")
+        self.assertEqual((result.answers, result.status), ("1", 0))
 
     def test_an_error_on_the_driver_copy_answered_escape(self):
         result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],

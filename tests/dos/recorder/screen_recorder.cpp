@@ -79,7 +79,8 @@ const char* parse_options(int argc, char** argv, options& o) {
   return nullptr;
 }
 
-// OUT/c: the fixture's files with their times, and nothing left from an earlier run in OUT.
+// OUT/c: the fixture's files with their times, its directories empty, and nothing left from an
+// earlier run in OUT.
 bool prepare_output(const options& o, fs::path& work) {
   std::error_code error;
   const fs::path out = fs::absolute(o.out);
@@ -90,6 +91,11 @@ bool prepare_output(const options& o, fs::path& work) {
   if (error) return false;
   for (const fs::directory_entry& entry : fs::directory_iterator(o.fixture)) {
     const fs::path copy = work / entry.path().filename();
+    if (entry.is_directory()) {
+      fs::create_directory(copy, error);
+      if (error) return false;
+      continue;
+    }
     fs::copy_file(entry.path(), copy, error);
     if (!error) fs::last_write_time(copy, entry.last_write_time(), error);
     if (error) return false;
