@@ -74,7 +74,6 @@ void output_flush(output_buffer* out) {
   out->length = 0;
 }
 
-
 bool write_within(int fd, const char* bytes, int count, int wait_ms) {
   constexpr int poll_ms = 10;
   const int flags = fcntl(fd, F_GETFL);

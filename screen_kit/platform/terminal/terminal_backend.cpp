@@ -132,11 +132,11 @@ void present(const screen_cell* cells, int cursor_column, int cursor_row, int cu
     paint(cells, cursor_column, cursor_row, cursor_type);
 }
 
-// Continued in the background: waits, touching nothing of the terminal, until a wake-up (the
-// continue that comes with the shell's fg) or a while has passed (a terminal handed over
-// without one).
+// Continued in the background: waits, touching nothing of the terminal, for a wake-up or for a
+// short while. The terminal's foreground group is looked at again after it: bash's fg hands the
+// terminal to a job that runs in the background without a continue.
 void wait_in_background() {
-  constexpr int recheck_ms = 1000;
+  constexpr int recheck_ms = 100;
   pollfd wakeup = {hold_wake_fd(), POLLIN, 0};
   poll(&wakeup, 1, recheck_ms);
   wakeup_pending();
@@ -203,7 +203,7 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   int rows, columns;
   terminal_size(&rows, &columns);
   painter_init(&state.painter, &state.profile, &state.out, rows, columns);
-  key_reader_init(&state.keys, in_fd, state.profile.utf8);
+  key_reader_init(&state.keys, in_fd, state.profile.utf8, escape_wait_from(getenv("ESCDELAY")));
   state.cells = nullptr;
   state.too_small = false;
   state.repaint_due = false;

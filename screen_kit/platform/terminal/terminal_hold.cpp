@@ -45,7 +45,7 @@ struct saved_modes {
 };
 
 saved_modes input = {-1, {}}, output = {-1, {}};  // output.fd is -1 when it is the same tty
-struct sigaction previous_ending[NSIG];  // by signal number
+struct sigaction previous_ending[NSIG];           // by signal number
 struct sigaction previous_stop, previous_continue, previous_resize;
 
 struct give_back_bytes {
