@@ -288,6 +288,8 @@ class BlockedTerminal : public SignalOnPty {};
 // program waits in its write. The signal must still end it, the terminal's modes given back
 // and its output left blocking, as the shell expects it.
 TEST_P(BlockedTerminal, CannotHoldTheProgram) {
+  if (!std::ifstream("/proc/self/syscall").good())
+    GTEST_SKIP() << "the system does not show a process's system call";
   const int signal_number = GetParam();
   pty_run run(tree.work(), true);
   ASSERT_TRUE(run.started());

@@ -32,7 +32,7 @@ struct backend_state {
   bool too_small;  // the terminal is smaller than the screen: a message instead of the cells
   bool started;
   bool repaint_due;  // a resize or a continue: the next paint is whole
-  // The last presentation, for redrawing after a resize.
+  // The last presentation, for redrawing after a resize or a continue.
   const screen_cell* cells;
   int cursor_column, cursor_row, cursor_type;
 };
