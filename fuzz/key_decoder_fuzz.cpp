@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The same bytes arriving one at a time: each prefix's final answer stands for all of them.
-  for (int prefix = 1; prefix <= length && prefix <= key_sequence_limit + 8; ++prefix) {
+  for (int prefix = 1; prefix <= length && prefix <= key_string_limit + 8; ++prefix) {
     const key_decode_result partial = decode_key(bytes, prefix, true, utf8);
     check_answer(partial, prefix, true);
     if (partial.status == key_incomplete) continue;

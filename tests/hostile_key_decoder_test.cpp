@@ -38,6 +38,11 @@ TEST(HostileKeyDecoder, AnswerDoesNotDependOnHowTheBytesArrive) {
       "\x1b[" + digits + "~",
       "\x1b[1;" + std::string(40, ';') + "A",
       "\x1b[M\x1b[A",  // a mouse report takes the next three bytes whatever they are
+      "\x1b]" + std::string(400, 'x') + "\x07",    // a string past the longest that is waited for
+      "\x1b]" + std::string(252, 'x') + "\x1b\\",  // its terminator across that bound
+      "\x1b]" + std::string(253, 'x') + "\x1b\\",
+      "\x1bP0;" + std::string(100, 'x') + "\x1bq",  // an ESC that is no terminator
+      "\x1b\xe2\x94\x82",                           // ESC with a character of three bytes
   };
   for (const std::string& bytes : cases) {
     const answer whole = decode(bytes, bytes.size(), true);

@@ -169,6 +169,20 @@ TEST_F(PromptOnTheTerminal, RetryGoesOnAndWritesTheBatchFile) {
   EXPECT_EQ(line_count(fixture / "faults.log"), 1);
 }
 
+// Alt with a character that forms no key, and a terminal's reports and strings, are no ESC: the
+// dialog keeps waiting, and 'R' after them goes on.
+TEST_F(PromptOnTheTerminal, AltKeysAndTerminalStringsDoNotTerminate) {
+  tmux_session terminal(program(shim_settings(1)), fixture.string());
+  choose_driver_until_the_dialog(terminal);
+
+  terminal.send_keys({"M-.", "M-/", "M-;", "M-]"});
+  terminal.send_bytes("\x1b]11;rgb:0000/0000/0000\x07\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\");
+  terminal.send_keys({"R"});
+  ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
+  EXPECT_EQ(terminal.exit_status(), exit_ok);
+  EXPECT_EQ(read_bytes(fixture / batch_name), batch_text);
+}
+
 TEST_F(PromptOnTheTerminal, EscapeTerminatesWithoutTheBatchFile) {
   tmux_session terminal(program(shim_settings(1000)), fixture.string());
   choose_driver_until_the_dialog(terminal);

@@ -106,6 +106,12 @@ const key_case key_cases[] = {
      "1",
      {ext + 0x2D, ext + 0x78}},
     {"xterm", "\x1bO", {ext + 0x18}},
+    {"xterm", "\x1bP", {ext + 0x19}},
+    // ESC with any other character forms no key: dropped whole, never read as ESC
+    {"xterm", "\x1b.\x1b/\x1b;\x1b]\x1b[\x1b_\x1b^\x1b\\", {}},
+    {"xterm", "\x1b.x", {'x'}},
+    {"utf-8", "\x1b\xc3\xa9\x1b\xe2\x94\x82q", {'q'}},
+    {"utf-8", "\x1b\xc3", {}},
     // UTF-8 typed characters as code page 437, the rest dropped
     {"utf-8", "\xc3\xa9", {0x82}},
     {"utf-8", "\xe2\x94\x82", {0xB3}},
@@ -126,6 +132,14 @@ const key_case key_cases[] = {
     {"xterm", "\x1b[", {}},
     {"xterm", "\x1b[1;5", {}},
     {"linux", "\x1b[[", {}},
+    // strings (OSC, DCS, APC, PM) to their terminator, BEL or ST
+    {"xterm", "\x1b]11;rgb:0000/0000/0000\x07q", {'q'}},
+    {"xterm", "\x1b]0;title\x1b\\q", {'q'}},
+    {"xterm", "\x1bP1$r0m\x1b\\\x1bPq\x1b\\", {}},
+    {"kitty", "\x1b_Gi=1;OK\x1b\\\r", {13}},
+    {"xterm", "\x1b^private\x07\x1b", {27}},
+    {"xterm", "\x1b]0;cut off\x1b[A", {ext + 0x48}},
+    {"xterm", "\x1b]0;never ended", {}},
 };
 
 class KeyDecoderTable : public testing::TestWithParam<key_case> {};
@@ -141,7 +155,9 @@ TEST(KeyDecoder, HighBytesAreCharactersWithoutUtf8) {
 }
 
 TEST(KeyDecoder, AsksForMoreWhileASequenceMayContinue) {
-  const char* beginnings[] = {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xe2\x94"};
+  const char* beginnings[] = {"\x1b",        "\x1b[",          "\x1b[1;5",    "\x1bO",
+                              "\x1b[[",      "\xe2\x94",       "\x1bP",       "\x1b]0;ti",
+                              "\x1b]0;\x1b", "\x1b_Gi=1;\x1b", "\x1b\xe2\x94"};
   for (const char* bytes : beginnings) {
     const key_decode_result result = decode_key(reinterpret_cast<const uint8_t*>(bytes),
                                                 static_cast<int>(strlen(bytes)), true, true);
@@ -155,7 +171,8 @@ bool valid_key(int key) {
 
 // Any byte string: progress on every call and only valid key codes, whether more may follow.
 TEST(KeyDecoder, AnyBytesGiveOnlyValidKeys) {
-  const std::string alphabet = "\x1b\x1b\x1b[[[O;;0123456789~^$@ABCDHFPQRSZMaz\x7f\x80\xc3\xe2\xff";
+  const std::string alphabet =
+      "\x1b\x1b\x1b[[[O;;0123456789~^$@ABCDHFPQRSZMaz\x7f\x80\xc3\xe2\xff]]P_\\\x07";
   std::mt19937 random(437);
   for (int round = 0; round < 20000; ++round) {
     std::string bytes;
@@ -168,7 +185,7 @@ TEST(KeyDecoder, AnyBytesGiveOnlyValidKeys) {
         const key_decode_result result = decode_key(data + at, length - at, more, round % 2);
         if (result.status == key_incomplete) {
           ASSERT_TRUE(more);
-          ASSERT_LT(length - at, key_sequence_limit);
+          ASSERT_LT(length - at, key_string_limit);
           break;
         }
         ASSERT_GE(result.length, 1);

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tmux_session.h"
@@ -159,6 +160,18 @@ TEST_F(TerminalTmux, ALoneEscapeIsTheEscapeKey) {
   // The key after it stays a key of its own.
   EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({"b"}); }), 'b');
   EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({"Escape"}); }), 27);
+}
+
+// ESCDELAY=1000, as on a slow link: an arrow whose bytes come 300 ms apart is still the arrow.
+TEST_F(TerminalTmux, EscdelaySetsTheWaitForALoneEscape) {
+  auto tmux = start("ESCDELAY=1000");
+  EXPECT_EQ(key_read_after(*tmux,
+                           [&] {
+                             tmux->send_bytes("\x1b");
+                             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                             tmux->send_bytes("[A");
+                           }),
+            328);
 }
 
 TEST_F(TerminalTmux, ScreenTextStaysAfterANormalEnd) {

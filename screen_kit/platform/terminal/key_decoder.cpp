@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int escape = 0x1B;
+constexpr int bell = 0x07;
 constexpr int extended = 256;
 
 enum key_name {
@@ -246,15 +247,6 @@ key_decode_result decode_ss3(const uint8_t* bytes, int length, bool more_may_fol
   return pc_key(key_of_letter(final_byte), modifiers, i + 1);
 }
 
-key_decode_result decode_escape(const uint8_t* bytes, int length, bool more_may_follow) {
-  if (length == 1) return more_may_follow ? incomplete() : decoded(escape, 1);
-  const int next = bytes[1];
-  if (next == '[') return decode_csi(bytes, length, more_may_follow);
-  if (next == 'O') return decode_ss3(bytes, length, more_may_follow);
-  if (const int alt = alt_scan_code(next)) return decoded(extended + alt, 2);
-  return decoded(escape, 1);  // ESC, then a key of its own
-}
-
 int utf8_sequence_length(int lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -276,11 +268,52 @@ key_decode_result decode_utf8(const uint8_t* bytes, int length, bool more_may_fo
   return decoded(code, needed);
 }
 
+// OSC, DCS, APC and PM: a string that a terminal sends, ended by BEL or ST (ESC \\).
+bool starts_string(int second_byte) {
+  return second_byte == ']' || second_byte == 'P' || second_byte == '_' || second_byte == '^';
+}
+
+// Pre: bytes start with ESC and a string's introducer. The string is dropped to its terminator;
+// one without a terminator within key_string_limit bytes is dropped up to there, and an ESC
+// that is no ST inside it starts what comes next. Alone, "ESC P" is Alt with P, as "ESC O" is.
+key_decode_result decode_string(const uint8_t* bytes, int length, bool more_may_follow) {
+  for (int i = 2; i < length; ++i) {
+    if (i == key_string_limit - 1) return skipped(i);
+    if (bytes[i] == bell) return skipped(i + 1);
+    if (bytes[i] == escape) {
+      if (i + 1 == length) break;  // an ST's second byte may follow
+      return skipped(bytes[i + 1] == '\\' ? i + 2 : i);
+    }
+  }
+  if (more_may_follow) return incomplete();
+  if (length == 2 && bytes[1] == 'P') return decoded(extended + alt_scan_code('p'), 2);
+  return skipped(length);
+}
+
+// ESC at once followed by a character: Alt with a letter, a digit, '-' or '=' is the PC
+// keyboard's key; any other character forms no key and is dropped with the ESC, as an unknown
+// sequence is. ESC followed by a control byte is the ESC key, then that byte's own key.
+key_decode_result decode_escape(const uint8_t* bytes, int length, bool more_may_follow, bool utf8) {
+  if (length == 1) return more_may_follow ? incomplete() : decoded(escape, 1);
+  const int next = bytes[1];
+  if (next == '[') return decode_csi(bytes, length, more_may_follow);
+  if (next == 'O') return decode_ss3(bytes, length, more_may_follow);
+  if (starts_string(next)) return decode_string(bytes, length, more_may_follow);
+  if (const int alt = alt_scan_code(next)) return decoded(extended + alt, 2);
+  if (next >= 0x20 && next < 0x7F) return skipped(2);
+  if (next >= 0x80 && utf8) {
+    const key_decode_result character = decode_utf8(bytes + 1, length - 1, more_may_follow);
+    return character.status == key_incomplete ? character : skipped(1 + character.length);
+  }
+  if (next >= 0x80) return skipped(2);
+  return decoded(escape, 1);
+}
+
 }  // namespace
 
 key_decode_result decode_key(const uint8_t* bytes, int length, bool more_may_follow, bool utf8) {
   const int first = bytes[0];
-  if (first == escape) return decode_escape(bytes, length, more_may_follow);
+  if (first == escape) return decode_escape(bytes, length, more_may_follow, utf8);
   if (first == 0) return decoded(extended + 3, 1);  // Ctrl-@, as the PC keyboard reports it
   if (first == 0x7F) return decoded('\b', 1);       // the Backspace key of most terminals
   if (first >= 0x80 && utf8) return decode_utf8(bytes, length, more_may_follow);

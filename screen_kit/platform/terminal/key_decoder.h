@@ -1,9 +1,11 @@
 #pragma once
 // Turns the bytes a terminal sends for key presses into console key codes: 1-255 for a
 // character, 256 + scan code for an extended key (arrows, Home, End, PgUp, PgDn, Insert, Delete,
-// F1-F12, with their Shift, Ctrl and Alt forms as a PC keyboard reports them). It knows the
-// sequences of xterm-style terminals, tmux and screen, rxvt and the Linux console, whatever the
-// terminal type says. A pure function: no state, no input of its own.
+// F1-F12, with their Shift, Ctrl and Alt forms as a PC keyboard reports them, and Alt with a
+// letter or digit). It knows the sequences of xterm-style terminals, tmux and screen, rxvt and
+// the Linux console, whatever the terminal type says. What forms no key (an unknown sequence,
+// ESC with another character, a terminal's report or string) is dropped whole, never read as
+// ESC. A pure function: no state, no input of its own.
 
 #include <stdint.h>
 
@@ -26,3 +28,6 @@ struct key_decode_result {
 key_decode_result decode_key(const uint8_t* bytes, int length, bool more_may_follow, bool utf8);
 
 constexpr int key_sequence_limit = 32;  // a sequence longer than this is skipped
+// A string (OSC, DCS, APC, PM) is dropped to its terminator, or in parts of at most this many
+// bytes when it has none; the decoder never asks for more bytes than this.
+constexpr int key_string_limit = 256;

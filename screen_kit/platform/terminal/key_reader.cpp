@@ -3,11 +3,11 @@
 #include "key_reader.h"
 
 #include <errno.h>
+#include <limits.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
-
-#include "key_decoder.h"
 
 namespace {
 
@@ -37,9 +37,19 @@ wait_result wait_for_input(const key_reader* reader, int wake_fd, int timeout_ms
 
 }  // namespace
 
-void key_reader_init(key_reader* reader, int fd, bool utf8) {
+int escape_wait_from(const char* escdelay) {
+  if (!escdelay || !escdelay[0]) return lone_escape_wait_ms;
+  char* end = nullptr;
+  errno = 0;
+  const long value = strtol(escdelay, &end, 0);
+  if (errno != 0 || *end != '\0' || value < 0 || value > INT_MAX) return lone_escape_wait_ms;
+  return static_cast<int>(value);
+}
+
+void key_reader_init(key_reader* reader, int fd, bool utf8, int escape_wait_ms) {
   reader->fd = fd;
   reader->utf8 = utf8;
+  reader->escape_wait_ms = escape_wait_ms;
   reader->count = 0;
 }
 
@@ -60,8 +70,9 @@ key_event key_reader_next(key_reader* reader, int wake_fd, int* key) {
         waited_out = false;
         continue;
       }
-      timeout_ms =
-          reader->count == 1 && reader->pending[0] == 0x1B ? lone_escape_wait_ms : sequence_wait_ms;
+      const bool lone_escape = reader->count == 1 && reader->pending[0] == 0x1B;
+      timeout_ms = reader->escape_wait_ms;
+      if (!lone_escape && timeout_ms < sequence_wait_ms) timeout_ms = sequence_wait_ms;
     }
     const wait_result waited = wait_for_input(reader, wake_fd, timeout_ms);
     if (waited == wait_timeout) {

@@ -4,15 +4,23 @@
 
 #include <stdint.h>
 
+#include "key_decoder.h"
+
 constexpr int lone_escape_wait_ms = 25;  // an escape sequence's bytes come much closer together
 constexpr int sequence_wait_ms = 100;    // the rest of a sequence already begun
 
 struct key_reader {
   int fd;
   bool utf8;
-  uint8_t pending[64];
+  int escape_wait_ms;
+  uint8_t pending[key_string_limit];  // the longest the decoder waits for
   int count;
 };
+
+// The wait for a lone ESC that ESCDELAY (its value, or null when unset) asks for, in
+// milliseconds, read as ncurses reads it (a whole number, 0 included; also in octal with a
+// leading 0 or hex with 0x); lone_escape_wait_ms when it is unset or not such a number.
+int escape_wait_from(const char* escdelay);
 
 enum key_event {
   key_event_key,     // a key code in *key
@@ -20,6 +28,8 @@ enum key_event {
   key_event_gone,    // the terminal is gone: end of input or an error reading it
 };
 
-void key_reader_init(key_reader* reader, int fd, bool utf8);
+// escape_wait_ms: how long a lone ESC waits for the rest of a sequence; the rest of a sequence
+// already begun waits at least as long.
+void key_reader_init(key_reader* reader, int fd, bool utf8, int escape_wait_ms);
 // Waits for the next key, or until wake_fd (-1: none) becomes readable.
 key_event key_reader_next(key_reader* reader, int wake_fd, int* key);

@@ -1,11 +1,34 @@
-// The update buffer and the write loop.
+// The update buffer and the write loops.
 
 #include "output_buffer.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <string.h>
 #include <unistd.h>
+
+namespace {
+
+// Writes count bytes to fd whatever the partial writes and interruptions.
+void write_all(int fd, const char* bytes, int count) {
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, static_cast<size_t>(count));
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<int>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd ready = {fd, POLLOUT, 0};
+      poll(&ready, 1, -1);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 void output_init(output_buffer* out, int fd) {
   out->length = 0;
@@ -51,19 +74,24 @@ void output_flush(output_buffer* out) {
   out->length = 0;
 }
 
-void write_all(int fd, const char* bytes, int count) {
-  while (count > 0) {
+bool write_within(int fd, const char* bytes, int count, int wait_ms) {
+  constexpr int poll_ms = 10;
+  const int flags = fcntl(fd, F_GETFL);
+  const bool made_non_blocking = flags >= 0 && !(flags & O_NONBLOCK);
+  if (made_non_blocking) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  for (int waited_ms = 0; count > 0;) {
     const ssize_t written = write(fd, bytes, static_cast<size_t>(count));
     if (written > 0) {
       bytes += written;
       count -= static_cast<int>(written);
-    } else if (written < 0 && errno == EAGAIN) {
+    } else if (written < 0 && errno == EAGAIN && waited_ms < wait_ms) {
       pollfd ready = {fd, POLLOUT, 0};
-      poll(&ready, 1, -1);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
+      poll(&ready, 1, poll_ms);
+      waited_ms += poll_ms;
+    } else if (!(written < 0 && errno == EINTR)) {
+      break;
     }
   }
+  if (made_non_blocking) fcntl(fd, F_SETFL, flags);
+  return count == 0;
 }

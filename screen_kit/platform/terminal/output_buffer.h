@@ -18,5 +18,7 @@ void output_number(output_buffer* out, int number);  // decimal, number >= 0
 // Writes out what is collected; a buffer without fd keeps it. A terminal that is gone makes
 // the bytes vanish: there is no one left to show them to.
 void output_flush(output_buffer* out);
-// Writes count bytes to fd whatever the partial writes and interruptions; async-signal-safe.
-void write_all(int fd, const char* bytes, int count);
+// Writes what fd takes of count bytes, waiting at most about wait_ms in all for room; returns
+// whether all went out. Async-signal-safe. The file description, which the shell shares, is
+// non-blocking only for the time of the call.
+bool write_within(int fd, const char* bytes, int count, int wait_ms);

@@ -31,7 +31,8 @@ struct backend_state {
   key_reader keys;
   bool too_small;  // the terminal is smaller than the screen: a message instead of the cells
   bool started;
-  // The last presentation, for redrawing after a resize.
+  bool repaint_due;  // a resize or a continue: the next paint is whole
+  // The last presentation, for redrawing after a resize or a continue.
   const screen_cell* cells;
   int cursor_column, cursor_row, cursor_type;
 };
@@ -99,6 +100,15 @@ void paint(const screen_cell* cells, int cursor_column, int cursor_row, int curs
   update_give_back();
 }
 
+// The whole screen again, after a resize or a continue: whatever the terminal shows now, it is
+// not what the painter last sent.
+void repaint_whole_screen() {
+  state.repaint_due = false;
+  take_new_size();
+  if (!state.too_small && state.cells)
+    paint(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
+}
+
 // Whether a resize or a continue was signalled since the last look (the pipe is drained).
 bool wakeup_pending() {
   pollfd ready = {hold_wake_fd(), POLLIN, 0};
@@ -110,29 +120,43 @@ bool wakeup_pending() {
 }
 
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
-  if (wakeup_pending()) take_new_size();  // resized while the program was busy
+  if (wakeup_pending()) state.repaint_due = true;  // resized or continued while busy
   state.cells = cells;
   state.cursor_column = cursor_column;
   state.cursor_row = cursor_row;
   state.cursor_type = cursor_type;
-  if (!state.too_small) paint(cells, cursor_column, cursor_row, cursor_type);
+  if (!hold_take_back()) return;  // in the background: drawn once the terminal is ours again
+  if (state.repaint_due)
+    repaint_whole_screen();
+  else if (!state.too_small)
+    paint(cells, cursor_column, cursor_row, cursor_type);
 }
 
-void redraw_after_wakeup() {
-  take_new_size();
-  if (!state.too_small && state.cells)
-    paint(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
+// Continued in the background: waits, touching nothing of the terminal, for a wake-up or for a
+// short while. The terminal's foreground group is looked at again after it: bash's fg hands the
+// terminal to a job that runs in the background without a continue.
+void wait_in_background() {
+  constexpr int recheck_ms = 100;
+  pollfd wakeup = {hold_wake_fd(), POLLIN, 0};
+  poll(&wakeup, 1, recheck_ms);
+  wakeup_pending();
 }
 
 int next_key() {
   for (;;) {
+    if (!hold_take_back()) {
+      wait_in_background();
+      state.repaint_due = true;
+      continue;
+    }
+    if (state.repaint_due) repaint_whole_screen();
     int key = 0;
     switch (key_reader_next(&state.keys, hold_wake_fd(), &key)) {
       case key_event_key:
         if (state.too_small) continue;  // the user cannot see what the key would act on
         return key;
       case key_event_wakeup:
-        redraw_after_wakeup();
+        state.repaint_due = true;
         continue;
       case key_event_gone:
         // No one is left to answer: end as a hangup does; ESC, should the hangup be ignored.
@@ -179,9 +203,10 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   int rows, columns;
   terminal_size(&rows, &columns);
   painter_init(&state.painter, &state.profile, &state.out, rows, columns);
-  key_reader_init(&state.keys, in_fd, state.profile.utf8);
+  key_reader_init(&state.keys, in_fd, state.profile.utf8, escape_wait_from(getenv("ESCDELAY")));
   state.cells = nullptr;
   state.too_small = false;
+  state.repaint_due = false;
   update_give_back();
   take_new_size();
   static bool exit_hook_added = false;
@@ -195,6 +220,10 @@ void terminal_backend_finish() {
   if (!state.started) return;
   state.started = false;
   console_set_backend(nullptr);
+  if (!hold_take_back()) {  // ended in the background: the terminal is the shell's
+    hold_end();
+    return;
+  }
   int rows, columns;
   terminal_size(&rows, &columns);
   if (state.too_small) painter_invalidate(&state.painter, rows, columns);  // what fits of it

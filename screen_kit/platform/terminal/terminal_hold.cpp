@@ -16,10 +16,28 @@
 
 namespace {
 
-// The signals that end the program, crashes included.
-constexpr int ending_signals[] = {SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGSEGV, SIGBUS,  SIGFPE,
-                                  SIGILL, SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ, SIGPIPE};
-constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
+// Whether a signal's default action ends the program (terminate, or dump core): that of every
+// signal, real-time ones and those of other systems included, but the few whose default is to
+// be ignored, to stop or to continue. SIGKILL and SIGSTOP cannot be caught.
+bool default_action_ends(int signal_number) {
+  switch (signal_number) {
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGCONT:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGKILL:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// How long a give-back may wait for a terminal that takes no output (nothing reads it).
+constexpr int give_back_wait_ms = 100;
 
 struct saved_modes {
   int fd;
@@ -27,11 +45,11 @@ struct saved_modes {
 };
 
 saved_modes input = {-1, {}}, output = {-1, {}};  // output.fd is -1 when it is the same tty
-struct sigaction previous_ending[ending_signal_count];
+struct sigaction previous_ending[NSIG];           // by signal number
 struct sigaction previous_stop, previous_continue, previous_resize;
 
 struct give_back_bytes {
-  char bytes[hold_give_back_size];
+  char bytes[1 + hold_give_back_size];  // CAN, then the bytes set
   int count;
 };
 give_back_bytes give_back[2];
@@ -63,14 +81,12 @@ void enter_raw_modes() {
   }
 }
 
-// Async-signal-safe: the bytes, then the modes. A signal may have cut a screen update short in
-// the middle of an escape sequence; CAN ends it, so the terminal takes what follows as new.
+// Async-signal-safe: the bytes, then the modes. The bytes get a short while to go out, so a
+// terminal that nobody reads cannot hold the program; the modes are set whatever was written.
 void give_terminal_back() {
   const give_back_bytes& bytes = give_back[give_back_current];
   const int fd = output.fd >= 0 ? output.fd : input.fd;
-  static const char cancel_sequence = 0x18;
-  write_all(fd, &cancel_sequence, 1);
-  write_all(fd, bytes.bytes, bytes.count);
+  write_within(fd, bytes.bytes, bytes.count, give_back_wait_ms);
   tcsetattr(input.fd, TCSANOW, &input.modes);
   if (output.fd >= 0) tcsetattr(output.fd, TCSANOW, &output.modes);
   modes_given_back = 1;
@@ -109,19 +125,13 @@ void on_ending_signal(int signal_number) {
   errno = saved_errno;
 }
 
-void take_terminal_again() {
-  if (active && modes_given_back) {
-    enter_raw_modes();
-    modes_given_back = 0;
-  }
-}
-
-// Stops here, inside the handler, so that the terminal is taken again however the stop ends:
-// by a continue, or at once where the system discards the stop (a process group that no
-// job-control shell started is orphaned, and no continue would ever follow).
+// Stops here, inside the handler, so that a wake-up follows however the stop ends: by a
+// continue, or at once where the system discards the stop (a process group that no job-control
+// shell started is orphaned, and no continue would ever follow). The terminal is taken again
+// outside the handler, once it is ours (hold_take_back).
 void on_stop(int) {
   const int saved_errno = errno;
-  if (active) give_terminal_back();
+  if (active && !modes_given_back) give_terminal_back();
   set_default(SIGTSTP);
   raise(SIGTSTP);
   sigset_t stop;
@@ -130,17 +140,12 @@ void on_stop(int) {
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens now, if it happens
   sigprocmask(SIG_BLOCK, &stop, nullptr);
   set_handler(SIGTSTP, on_stop, nullptr);
-  take_terminal_again();
   wake('c');
   errno = saved_errno;
 }
 
-void on_continue(int) {
-  const int saved_errno = errno;
-  take_terminal_again();
-  set_handler(SIGTSTP, on_stop, nullptr);
+void on_continue(int) {  // also after a stop by SIGSTOP, which no handler sees
   wake('c');
-  errno = saved_errno;
 }
 
 void on_resize(int) {
@@ -178,15 +183,18 @@ bool hold_begin(int in_fd, int out_fd) {
   output.fd = same_terminal(in_fd, out_fd) ? -1 : out_fd;
   if (output.fd >= 0 && tcgetattr(out_fd, &output.modes) != 0) return false;
   if (!open_wake_pipe()) return false;
-  give_back[0].count = give_back[1].count = 0;
+  hold_set_give_back("", 0);
+  hold_set_give_back("", 0);
   modes_given_back = 0;
   enter_raw_modes();
   active = 1;
-  for (int i = 0; i < ending_signal_count; ++i) {
-    // A signal the program was started with ignored (nohup, a background job) stays ignored.
-    sigaction(ending_signals[i], nullptr, &previous_ending[i]);
-    if (previous_ending[i].sa_handler != SIG_IGN)
-      set_handler(ending_signals[i], on_ending_signal, &previous_ending[i]);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (!default_action_ends(signal_number)) continue;
+    // A signal the program was started with ignored (nohup, a background job) stays ignored;
+    // one the C library keeps for itself cannot be asked about.
+    if (sigaction(signal_number, nullptr, &previous_ending[signal_number]) != 0) continue;
+    if (previous_ending[signal_number].sa_handler != SIG_IGN)
+      set_handler(signal_number, on_ending_signal, &previous_ending[signal_number]);
   }
   set_handler(SIGTSTP, on_stop, &previous_stop);
   set_handler(SIGCONT, on_continue, &previous_continue);
@@ -198,12 +206,16 @@ void hold_end() {
   if (!active) return;
   // The modes first, and no longer held: a signal that comes before our handlers are gone then
   // finds the terminal already given back, instead of ending the program with it still raw.
-  tcsetattr(input.fd, TCSADRAIN, &input.modes);
-  if (output.fd >= 0) tcsetattr(output.fd, TCSADRAIN, &output.modes);
-  modes_given_back = 1;
+  // Modes given back for a stop are the shell's now: setting them from the background would
+  // stop the program.
+  if (!modes_given_back) {
+    tcsetattr(input.fd, TCSADRAIN, &input.modes);
+    if (output.fd >= 0) tcsetattr(output.fd, TCSADRAIN, &output.modes);
+    modes_given_back = 1;
+  }
   active = 0;
-  for (int i = 0; i < ending_signal_count; ++i)
-    restore_handler(ending_signals[i], on_ending_signal, previous_ending[i]);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+    restore_handler(signal_number, on_ending_signal, previous_ending[signal_number]);
   restore_handler(SIGTSTP, on_stop, previous_stop);
   restore_handler(SIGCONT, on_continue, previous_continue);
   restore_handler(SIGWINCH, on_resize, previous_resize);
@@ -213,11 +225,32 @@ void hold_end() {
   }
 }
 
+bool hold_take_back() {
+  if (!active) return false;
+  if (!modes_given_back) return true;
+  // A terminal that is no controlling terminal of ours has no foreground group to wait for.
+  const pid_t foreground = tcgetpgrp(input.fd);
+  if (foreground >= 0 && foreground != getpgrp()) return false;
+  // A stop that comes now gives back what this takes. SIGTTOU stays open: should the program
+  // go to the background in between, setting the modes stops it, as it should.
+  sigset_t stop, previous;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop, &previous);
+  modes_given_back = 0;
+  enter_raw_modes();
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return true;
+}
+
 void hold_set_give_back(const char* bytes, int count) {
   const int next = 1 - give_back_current;
   if (count > hold_give_back_size) count = 0;
-  memcpy(give_back[next].bytes, bytes, static_cast<size_t>(count));
-  give_back[next].count = count;
+  // A signal may have cut a screen update short in the middle of an escape sequence; CAN ends
+  // it, so the terminal takes what follows as new.
+  give_back[next].bytes[0] = 0x18;
+  memcpy(give_back[next].bytes + 1, bytes, static_cast<size_t>(count));
+  give_back[next].count = 1 + count;
   // A signal handler reads the buffer the index names: it must be complete before the flip.
   std::atomic_signal_fence(std::memory_order_release);
   give_back_current = next;

@@ -1,0 +1,312 @@
+// The real midi_select on a pseudo-terminal of the test's own, ended by signals: every signal
+// whose default action ends a process (found out by sending it to a plain process) must give
+// the terminal back and end the program with it; every other signal must leave the program
+// running on its terminal, as must a signal that was ignored when the program started. And a
+// terminal that nobody reads must not hold the program when SIGTERM, SIGHUP or SIGINT comes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hostile_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the default action of a signal does to a process without handlers (a sleep).
+enum class default_action { ends, stops, nothing };
+
+default_action default_action_of(int signal_number) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  char sleep_program[] = "sleep", forever[] = "1000";
+  char* argv[] = {sleep_program, forever, nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "sleep", nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return default_action::nothing;
+  kill(pid, signal_number);
+  default_action action = default_action::nothing;
+  // A signal that ends or stops a process does so at once; one second is long past that.
+  for (int i = 0; i < 100; ++i) {
+    int status = 0;
+    const pid_t changed = waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (changed == pid && WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+      return default_action::ends;
+    if (changed == pid && WIFSTOPPED(status)) {
+      action = default_action::stops;
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  kill(pid, SIGKILL);
+  kill(pid, SIGCONT);
+  waitpid(pid, nullptr, 0);
+  return action;
+}
+
+std::string signal_name(int signal_number) {
+  if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX)
+    return "RTMIN_" + std::to_string(signal_number - SIGRTMIN);
+  return sigabbrev_np(signal_number);
+}
+
+std::string signal_case_name(const testing::TestParamInfo<int>& param) {
+  return signal_name(param.param);
+}
+
+// The termios fields a program changes for raw input and output.
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// midi_select on a pseudo-terminal of 80x25 that this test holds both ends of; the program is
+// a session leader with the terminal as its controlling one, as under a terminal emulator.
+class pty_run {
+ public:
+  // full_output: the terminal's output is filled up before the program starts, and nobody
+  // reads it. ignored: a signal the program starts with ignored, or 0.
+  pty_run(const std::string& directory, bool full_output, int ignored = 0) {
+    winsize size = {25, 80, 0, 0};
+    if (openpty(&master_, &terminal_, nullptr, nullptr, &size) != 0) return;
+    tcgetattr(terminal_, &modes_before_);
+    if (full_output) fill_output();
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      ioctl(terminal_, TIOCSCTTY, 0);
+      for (int fd = 0; fd < 3; ++fd)
+        dup2(terminal_, fd);
+      if (chdir(directory.c_str()) != 0) _exit(127);
+      const rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      if (ignored) signal(ignored, SIG_IGN);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      execl(MIDI_SELECT_PROGRAM, "midi_select", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~pty_run() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {master_, terminal_})
+      if (fd >= 0) close(fd);
+  }
+  pty_run(const pty_run&) = delete;
+  pty_run& operator=(const pty_run&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  const termios& modes_before() const { return modes_before_; }
+  termios modes_now() const {
+    termios modes;
+    tcgetattr(terminal_, &modes);
+    return modes;
+  }
+  int terminal_flags() const { return fcntl(terminal_, F_GETFL); }
+  const std::string& output() const { return output_; }
+
+  // Reads the terminal's output until it holds text; false after the patience.
+  bool read_until(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + hostile::patience;
+    while (output_.find(text, seen_) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      read_some(50);
+    }
+    seen_ = output_.size();
+    return true;
+  }
+  // Output from the last text read_until found on.
+  std::string output_since() const { return output_.substr(seen_); }
+
+  void type(const std::string& bytes) {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      ADD_FAILURE() << "could not type";
+  }
+
+  // Waits for the program's end, reading its output unless nobody reads it; the wait status,
+  // or -1 when it has not ended within the patience.
+  int wait_for_end(bool read_output = true) {
+    const auto deadline = std::chrono::steady_clock::now() + hostile::patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        while (read_output && read_some(0)) {
+        }
+        return status;
+      }
+      if (read_output)
+        read_some(20);
+      else
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
+  // Whether the program is blocked writing to its terminal: the system call it waits in.
+  bool blocked_in_write() const {
+    std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+    long number = -1;
+    syscall >> number;
+    return number == SYS_write;
+  }
+
+ private:
+  // Fills the terminal's output queues through a description of its own, which alone is
+  // non-blocking: until they take nothing more, even after the system has moved what they hold
+  // on towards the reader's side. Untranslated, as the program writes: output translation
+  // leaves room that a raw write still finds.
+  void fill_output() {
+    termios untranslated = modes_before_;
+    untranslated.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(terminal_, TCSANOW, &untranslated);
+    const int fd = open(ptsname(master_), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    const std::string block(4096, 'x');
+    for (bool took = true; took;) {
+      took = false;
+      while (write(fd, block.data(), block.size()) > 0)
+        took = true;
+      std::this_thread::sleep_for(50ms);
+    }
+    close(fd);
+    tcsetattr(terminal_, TCSANOW, &modes_before_);
+  }
+
+  bool read_some(int timeout_ms) {
+    pollfd ready = {master_, POLLIN, 0};
+    if (poll(&ready, 1, timeout_ms) <= 0) return false;
+    char bytes[4096];
+    const ssize_t got = read(master_, bytes, sizeof bytes);
+    if (got <= 0) return false;
+    output_.append(bytes, static_cast<size_t>(got));
+    return true;
+  }
+
+  int master_ = -1, terminal_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  termios modes_before_{};
+  std::string output_;
+  size_t seen_ = 0;
+};
+
+const char menu_caption[] = "Midi Drivers Available";
+const char show_cursor[] = "\x1b[?25h";  // xterm-256color's cnorm ends with it
+
+class SignalOnPty : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    tree.write("SAMPLE.ADD", "Sample synthesizer\r\n");
+    tree.write("SAMPLE.ADV", "the driver");
+  }
+  hostile::fixture_tree tree;
+};
+
+TEST_P(SignalOnPty, EndsWithTheTerminalGivenBackOrLeavesTheProgramRunning) {
+  const int signal_number = GetParam();
+  const default_action action = default_action_of(signal_number);
+  pty_run run(tree.work(), false);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.read_until(menu_caption)) << run.output();
+  kill(run.pid(), signal_number);
+  if (action == default_action::ends) {
+    const int status = run.wait_for_end();
+    ASSERT_NE(status, -1) << "did not end";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number) << "the shell reports 128 + n";
+    EXPECT_TRUE(same_modes(run.modes_now(), run.modes_before())) << "the modes given back";
+    EXPECT_NE(run.output_since().find(show_cursor), std::string::npos) << "the cursor shown";
+  } else {
+    // Still there, still raw: a lone ESC cancels the demo as usual.
+    run.type("\x1b");
+    const int status = run.wait_for_end();
+    ASSERT_NE(status, -1) << "did not end after ESC";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(same_modes(run.modes_now(), run.modes_before()));
+  }
+}
+
+// Every signal but SIGKILL and SIGSTOP, which no program can catch, and those the C library
+// keeps for itself (below SIGRTMIN), which no one else sends.
+std::vector<int> every_signal() {
+  std::vector<int> numbers;
+  for (int n = 1; n <= SIGRTMAX; ++n)
+    if (n != SIGKILL && n != SIGSTOP && (n < 32 || n >= SIGRTMIN)) numbers.push_back(n);
+  return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySignal, SignalOnPty, testing::ValuesIn(every_signal()),
+                         signal_case_name);
+
+TEST_F(SignalOnPty, ASignalIgnoredAtTheStartStaysIgnored) {
+  for (int signal_number : {SIGUSR1, SIGHUP, SIGALRM}) {
+    SCOPED_TRACE(signal_name(signal_number));
+    pty_run run(tree.work(), false, signal_number);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until(menu_caption)) << run.output();
+    kill(run.pid(), signal_number);
+    run.type("\x1b");
+    const int status = run.wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+}
+
+class BlockedTerminal : public SignalOnPty {};
+
+// The program's first screen finds the terminal's output full and nobody reading it: the
+// program waits in its write. The signal must still end it, the terminal's modes given back
+// and its output left blocking, as the shell expects it.
+TEST_P(BlockedTerminal, CannotHoldTheProgram) {
+  if (!std::ifstream("/proc/self/syscall").good())
+    GTEST_SKIP() << "the system does not show a process's system call";
+  const int signal_number = GetParam();
+  pty_run run(tree.work(), true);
+  ASSERT_TRUE(run.started());
+  const auto deadline = std::chrono::steady_clock::now() + hostile::patience;
+  while (!run.blocked_in_write() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(run.blocked_in_write()) << "the program never wrote to its full terminal";
+  kill(run.pid(), signal_number);
+  const int status = run.wait_for_end(false);
+  ASSERT_NE(status, -1) << "the blocked terminal held the program";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), signal_number);
+  EXPECT_TRUE(same_modes(run.modes_now(), run.modes_before())) << "the modes given back";
+  EXPECT_FALSE(run.terminal_flags() & O_NONBLOCK) << "the output left non-blocking";
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, BlockedTerminal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         signal_case_name);
+
+}  // namespace
