@@ -121,7 +121,7 @@ class model_terminal {
     }
     model_cell cell = pen_;
     cell.glyph = point;
-    cell.line_drawing = shifted_ || g0_line_drawing_;
+    cell.line_drawing = shifted_ ? g1_line_drawing_ : g0_line_drawing_;
     cells_[row_ * columns_ + column_] = cell;
     if (column_ == columns_ - 1)
       wrap_pending_ = auto_margins_;
@@ -158,8 +158,9 @@ class model_terminal {
         --row_;
       return "";
     }
-    if (kind == '(') {
-      g0_line_drawing_ = *i < bytes.size() && bytes[(*i)++] == '0';
+    if (kind == '(' || kind == ')') {  // G0 or G1 designated: DEC line drawing or ASCII
+      (kind == '(' ? g0_line_drawing_ : g1_line_drawing_) =
+          *i < bytes.size() && bytes[(*i)++] == '0';
       return "";
     }
     if (kind != '[') return std::string("unexpected ESC ") + kind;
@@ -246,7 +247,10 @@ class model_terminal {
   std::vector<model_cell> cells_;
   model_cell pen_;
   int row_ = 0, column_ = 0, top_ = 0, bottom_ = 0;
-  bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false, g0_line_drawing_ = false;
+  bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false;
+  // Both sets start as ASCII, as on tmux, GNU screen and libvterm: SO shows letters until
+  // ESC ) 0 has designated the line-drawing set as G1.
+  bool g0_line_drawing_ = false, g1_line_drawing_ = false;
   bool cursor_shown_ = true;
 };
 
@@ -440,6 +444,20 @@ TEST_P(PainterOnTerminal, EveryCodeIsSentAsAGlyph) {
   EXPECT_TRUE(shows(terminal, &s));
 }
 
+// A terminal reset while the program was stopped (or another program used it) forgets the
+// line-drawing set's designation: the whole paint after the invalidation designates it again.
+TEST_P(PainterOnTerminal, AfterAResetTheFramesAreLinesAgain) {
+  screen s;
+  program_like_start(&s);
+  model_terminal before(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+  ASSERT_EQ(before.feed(paint(&s)), "");
+  ASSERT_TRUE(shows(before, &s));
+  model_terminal reset(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+  painter_invalidate(&painter_, GetParam().rows, GetParam().columns);
+  ASSERT_EQ(reset.feed(paint(&s)), "");
+  EXPECT_TRUE(shows(reset, &s));
+}
+
 const profile_case profile_cases[] = {
     {"xterm-256color", true, 25, 80},
     {"xterm-256color", true, 30, 100},
@@ -449,6 +467,9 @@ const profile_case profile_cases[] = {
     {"xterm-256color", false, 25, 80},
     {"xterm-mono", true, 25, 80},
     {"vt100", false, 25, 80},
+    {"screen-256color", false, 25, 80},
+    {"xterm-mono", false, 25, 80},
+    {"rxvt-unicode-256color", false, 25, 80},
     {"xterm-256color", true, 25, 80, true},
 };
 
