@@ -9,6 +9,7 @@ add_area_test(terminal_tests
   terminal_colour_test.cpp
   terminal_key_decoder_test.cpp
   terminal_painter_test.cpp
+  terminal_row_fold_test.cpp
 )
 target_link_libraries(terminal_tests PRIVATE screen_kit_terminal)
 

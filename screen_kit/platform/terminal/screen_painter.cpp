@@ -299,6 +299,8 @@ void scroll_band(screen_painter* p, const int32_t* looks) {
 }
 
 void start_from_clear(screen_painter* p) {
+  // Not every terminal's attribute reset leaves the line-drawing set (xterm-mono's does not).
+  if (p->line_drawing_on) output_text(p->out, p->profile->caps.exit_line_drawing);
   output_text(p->out, p->profile->caps.exit_attributes);
   output_text(p->out, p->profile->caps.clear_all);
   if (p->profile->caps.margins_off[0]) output_text(p->out, p->profile->caps.margins_off);
