@@ -4,7 +4,7 @@ set -euo pipefail
 
 # binutils: ld and objcopy for the DOS programs; dosbox and python3 run their tests.
 packages=(cmake g++ binutils pkg-config libgtest-dev libncurses-dev tmux strace valgrind clang
-  libclang-rt-dev dosbox python3)
+  libclang-rt-dev dosbox python3 libvterm-dev)
 case "${1:-test}" in
   bench) packages+=(dialog libbenchmark-dev) ;;
 esac
