@@ -145,6 +145,18 @@ class ShortTerminal : public ::testing::Test {
   std::optional<tmux_session> full_, short_;
 };
 
+// Settings under which the first opens of MIDISEL.BAT fail with EIO (a sanitizer build must
+// accept the preloaded shim ahead of its own runtime).
+std::string failing_batch_file(int times) {
+  return "LD_PRELOAD=" + quoted(OPEN_FAULT_SHIM) +
+         " PROMPT_FAULT_NAME=MIDISEL.BAT PROMPT_FAULT_TIMES=" + std::to_string(times) +
+         " ASAN_OPTIONS=verify_asan_link_order=0";
+}
+
+bool any_screen(const pane_screen&) {
+  return true;
+}
+
 // The bar's row: the one whose description is white on black.
 std::function<bool(const pane_screen&)> bar_on(const std::string& description) {
   return [description](const pane_screen& screen) {
@@ -156,9 +168,7 @@ std::function<bool(const pane_screen&)> bar_on(const std::string& description) {
 }
 
 TEST_F(ShortTerminal, MenuScrollingAdvisoryDiskErrorAndTheEnd) {
-  start(
-      "LD_PRELOAD=" + quoted(OPEN_FAULT_SHIM) +
-      " PROMPT_FAULT_NAME=MIDISEL.BAT PROMPT_FAULT_TIMES=1 ASAN_OPTIONS=verify_asan_link_order=0");
+  start(failing_batch_file(1));
   EXPECT_EQ(expect_short_screen(bar_on("Ambergrove AG-300"), "the menu"), 23);
   // The bar to the middle row, then the list scrolls under it to the Tandy driver.
   const char* const on_the_way[] = {
@@ -180,14 +190,12 @@ TEST_F(ShortTerminal, MenuScrollingAdvisoryDiskErrorAndTheEnd) {
   expect_short_screen(showing("A disk error has occured!"), "the disk error dialog");
   send_keys({"R"});
   expect_same_end();
-  expect_short_screen([](const pane_screen&) { return true; }, "the final screen");
+  expect_short_screen(any_screen, "the final screen");
   EXPECT_EQ(test_support::read_bytes(short_dir_ / "MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
 }
 
 TEST_F(ShortTerminal, TerminatingAtTheDiskErrorDialog) {
-  start("LD_PRELOAD=" + quoted(OPEN_FAULT_SHIM) +
-        " PROMPT_FAULT_NAME=MIDISEL.BAT PROMPT_FAULT_TIMES=1000 "
-        "ASAN_OPTIONS=verify_asan_link_order=0");
+  start(failing_batch_file(1000));
   expect_short_screen(bar_on("Ambergrove AG-300"), "the menu");
   send_keys({"Enter"});
   expect_short_screen(showing("A disk error has occured!"), "the disk error dialog");
@@ -201,11 +209,11 @@ TEST_F(ShortTerminal, EscapeAtTheMenu) {
   expect_short_screen(bar_on("Ambergrove AG-300"), "the menu");
   send_keys({"Escape"});
   expect_same_end();
-  expect_short_screen([](const pane_screen&) { return true; }, "the final screen");
+  expect_short_screen(any_screen, "the final screen");
   EXPECT_EQ(test_support::read_bytes(short_dir_ / "MIDISEL.BAT"), "CLS\r\n");
 }
 
-// Three rows fewer than the title screen can spare: the message, and ESC still cancels.
+// Four rows short, where the title screen repeats three: the message, and ESC still cancels.
 TEST(TooShortTerminal, TheMessageShowsAndEscapeCancels) {
   if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   test_support::scratch_directory scratch("too_short");

@@ -441,6 +441,17 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
     return "";
   }
 
+  // bytes make a terminal fresh from a reset show s: the model, and libvterm where it is there.
+  void expect_shown_from_start(const std::string& bytes, screen* s) {
+    model_terminal model(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+    ASSERT_EQ(model.feed(bytes), "");
+    EXPECT_TRUE(shows(model, s));
+    if (!vterm_test::available()) return;
+    vterm_test::terminal emulator(GetParam().rows, GetParam().columns, GetParam().utf8);
+    emulator.feed(bytes);
+    EXPECT_TRUE(shows(emulator, s)) << "on libvterm";
+  }
+
   // 400 random changes of the kinds the programs make, each painted and checked on terminal.
   template <typename Terminal>
   void walk_random_changes(Terminal& terminal) {
@@ -490,18 +501,11 @@ TEST_P(PainterOnTerminal, AfterTheFirstPaintSendsOnlyWhatChanged) {
 }
 
 TEST_P(PainterOnTerminal, EveryCodeIsSentAsAGlyph) {
-  model_terminal terminal(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
   screen s;
   fill(&s, 0, 0, 24, 79, ' ', 0x07);
   for (int code = 0; code < 256; ++code)
     s.at(2 + code / 16, 2 + code % 16) = {static_cast<uint8_t>(code), 0x07};
-  const std::string bytes = paint(&s);
-  ASSERT_EQ(terminal.feed(bytes), "");
-  EXPECT_TRUE(shows(terminal, &s));
-  if (!vterm_test::available()) return;
-  vterm_test::terminal emulator(GetParam().rows, GetParam().columns, GetParam().utf8);
-  emulator.feed(bytes);
-  EXPECT_TRUE(shows(emulator, &s)) << "on libvterm";
+  expect_shown_from_start(paint(&s), &s);
 }
 
 // A terminal reset while the program was stopped (or another program used it) forgets the
@@ -512,15 +516,8 @@ TEST_P(PainterOnTerminal, AfterAResetTheFramesAreLinesAgain) {
   model_terminal before(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
   ASSERT_EQ(before.feed(paint(&s)), "");
   ASSERT_TRUE(shows(before, &s));
-  model_terminal reset(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
   painter_invalidate(&painter_, GetParam().rows, GetParam().columns);
-  const std::string bytes = paint(&s);
-  ASSERT_EQ(reset.feed(bytes), "");
-  EXPECT_TRUE(shows(reset, &s));
-  if (!vterm_test::available()) return;
-  vterm_test::terminal emulator(GetParam().rows, GetParam().columns, GetParam().utf8);
-  emulator.feed(bytes);
-  EXPECT_TRUE(shows(emulator, &s)) << "on a reset libvterm";
+  expect_shown_from_start(paint(&s), &s);
 }
 
 const profile_case profile_cases[] = {
