@@ -24,6 +24,6 @@ TEST_P(ProgramOnLibvterm, MidiSelectEscapeAtTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProgramOnLibvterm,
-                         testing::ValuesIn(vterm_program::terminal_cases));
+                         testing::ValuesIn(vterm_program::terminal_cases()));
 
 }  // namespace

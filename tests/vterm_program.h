@@ -1,13 +1,14 @@
 #pragma once
-// A real selector on libvterm: it runs in a pseudo-terminal of 80x25 with a terminal type and a
-// locale, its output fed to libvterm, a key typed at a time. The same flow runs in-process first
-// on the in-memory console with the same keys; at each of its key waits, and at the end,
-// libvterm must show the console's cells: character and colours, as far as the terminal has them.
+// A real selector on libvterm: it runs in a pseudo-terminal of 80x25 or 80x24 with a terminal
+// type and a locale, its output fed to libvterm, a key typed at a time. The same flow runs
+// in-process first on the in-memory console with the same keys; at each of its key waits, and at
+// the end, libvterm must show the console's cells (character and colours, as far as the
+// terminal has them), at 80x24 with the lowest rows that repeat the row above them left out.
 //
 //   const vterm_program::selector midi = {MIDI_SELECT_PROGRAM, "midi", run_midi_select};
 //   TEST_P(ProgramOnLibvterm, Escape) { expect_same_screens(midi, {27}); }
 //   INSTANTIATE_TEST_SUITE_P(Terminals, ProgramOnLibvterm,
-//                            testing::ValuesIn(vterm_program::terminal_cases));
+//                            testing::ValuesIn(vterm_program::terminal_cases()));
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -99,7 +101,8 @@ inline ::testing::AssertionResult shows(const terminal_kind& kind,
                                         const screen& expected, bool defaults_as_black = false) {
   std::ostringstream out;
   int differences = 0;
-  for (int row = 1; row <= screen_rows; ++row)
+  const int rows = int(expected.size()) / screen_columns;
+  for (int row = 1; row <= rows; ++row)
     for (int column = 1; column <= screen_columns; ++column) {
       const screen_cell want = screen_test::cell_at(expected, column, row);
       const vterm_test::cell got = terminal.at(row - 1, column - 1);
@@ -114,13 +117,34 @@ inline ::testing::AssertionResult shows(const terminal_kind& kind,
   return ::testing::AssertionFailure() << differences << " cells differ:" << out.str();
 }
 
+// s as a terminal of rows rows shows it: the lowest rows identical to the row above them left
+// out, as many as it lacks (none where it has the 25 rows).
+inline screen on_rows(const screen& s, int rows) {
+  std::vector<bool> left_out(screen_rows, false);
+  int missing = screen_rows - rows;
+  for (int row = screen_rows; row > 1 && missing > 0; --row)
+    if (std::equal(s.begin() + (row - 1) * screen_columns, s.begin() + row * screen_columns,
+                   s.begin() + (row - 2) * screen_columns, [](screen_cell a, screen_cell b) {
+                     return a.character == b.character && a.attribute == b.attribute;
+                   })) {
+      left_out[size_t(row - 1)] = true;
+      --missing;
+    }
+  screen shown;
+  for (int row = 1; row <= screen_rows; ++row)
+    if (!left_out[size_t(row - 1)])
+      shown.insert(shown.end(), s.begin() + (row - 1) * screen_columns,
+                   s.begin() + row * screen_columns);
+  return shown;
+}
+
 // --- the program on a pseudo-terminal ------------------------------------------------------
 
 class pty_program {
  public:
   pty_program(const char* program, const std::filesystem::path& directory,
-              const std::string& terminal_type, const std::string& locale) {
-    winsize size = {screen_rows, screen_columns, 0, 0};
+              const std::string& terminal_type, const std::string& locale, int rows) {
+    winsize size = {static_cast<unsigned short>(rows), screen_columns, 0, 0};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       if (chdir(directory.c_str()) != 0) _exit(126);
@@ -188,10 +212,11 @@ struct selector {
 struct terminal_case {
   const char* terminal_type;
   const char* locale;
+  int rows;  // 25, or fewer: the screen shows with repeated rows left out
 };
 
 inline std::ostream& operator<<(std::ostream& out, const terminal_case& c) {
-  return out << c.terminal_type << " " << c.locale;
+  return out << c.terminal_type << " " << c.locale << " 80x" << c.rows;
 }
 
 class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
@@ -234,28 +259,32 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
   void expect_same_screens(const selector& program, const std::vector<int>& keys) {
     const flow_record record = record_in_process(program, keys);
     ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
-    vterm_test::terminal terminal(screen_rows, screen_columns, kind_.utf8);
+    const int rows = GetParam().rows;
+    vterm_test::terminal terminal(rows, screen_columns, kind_.utf8);
     pty_program run(program.program, samples(program, "on_terminal"), GetParam().terminal_type,
-                    GetParam().locale);
+                    GetParam().locale, rows);
     ASSERT_TRUE(run.started());
     for (size_t wait = 0; wait < keys.size(); ++wait) {
+      const screen expected = on_rows(record.seen[wait], rows);
+      ASSERT_EQ(int(expected.size()), rows * screen_columns) << "fits at key wait " << wait;
       const auto deadline = std::chrono::steady_clock::now() + 5s;
-      while (!shows(kind_, terminal, record.seen[wait]) &&
-             std::chrono::steady_clock::now() < deadline)
+      while (!shows(kind_, terminal, expected) && std::chrono::steady_clock::now() < deadline)
         ASSERT_TRUE(run.read_into(terminal, 20)) << "ended before key wait " << wait;
-      ASSERT_TRUE(shows(kind_, terminal, record.seen[wait])) << "at key wait " << wait;
+      ASSERT_TRUE(shows(kind_, terminal, expected)) << "at key wait " << wait;
       run.type(key_bytes(keys[wait]));
     }
     EXPECT_EQ(run.finish(terminal), record.status);
-    EXPECT_TRUE(shows(kind_, terminal, given_back(record.last), true)) << "the last screen";
+    EXPECT_TRUE(shows(kind_, terminal, given_back(on_rows(record.last, rows)), true))
+        << "the last screen";
   }
 
   // The last screen as the terminal keeps it: a screen that fills the bottom row has moved up
   // a row to leave the shell a line of its own below it.
   static screen given_back(const screen& last) {
+    const int rows = int(last.size()) / screen_columns;
     bool bottom_row_used = false;
     for (int column = 1; column <= screen_columns; ++column) {
-      const screen_cell cell = screen_test::cell_at(last, column, screen_rows);
+      const screen_cell cell = screen_test::cell_at(last, column, rows);
       bottom_row_used = bottom_row_used || (cell.character != ' ' && cell.character != 0) ||
                         (cell.attribute & 0x70) != 0;
     }
@@ -269,20 +298,16 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
   std::filesystem::path scratch_;
 };
 
-// The terminal types the programs were run on, each in a UTF-8 and in the C locale.
-inline const terminal_case terminal_cases[] = {
-    {"xterm-256color", "C.UTF-8"},
-    {"xterm-256color", "C"},
-    {"screen-256color", "C.UTF-8"},
-    {"screen-256color", "C"},
-    {"tmux-256color", "C.UTF-8"},
-    {"tmux-256color", "C"},
-    {"vt100", "C.UTF-8"},
-    {"vt100", "C"},
-    {"linux", "C.UTF-8"},
-    {"linux", "C"},
-    {"rxvt-unicode-256color", "C.UTF-8"},
-    {"rxvt-unicode-256color", "C"},
-};
+// The terminal types the programs were run on, each in a UTF-8 and in the C locale, at 80x25
+// and at 80x24.
+inline std::vector<terminal_case> terminal_cases() {
+  std::vector<terminal_case> cases;
+  for (const char* type : {"xterm-256color", "screen-256color", "tmux-256color", "vt100", "linux",
+                           "rxvt-unicode-256color"})
+    for (const char* locale : {"C.UTF-8", "C"})
+      for (int rows : {25, 24})
+        cases.push_back({type, locale, rows});
+  return cases;
+}
 
 }  // namespace vterm_program

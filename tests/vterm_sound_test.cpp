@@ -16,6 +16,6 @@ TEST_P(ProgramOnLibvterm, SoundSelectChoosesADriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProgramOnLibvterm,
-                         testing::ValuesIn(vterm_program::terminal_cases));
+                         testing::ValuesIn(vterm_program::terminal_cases()));
 
 }  // namespace
