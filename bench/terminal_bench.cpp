@@ -1,10 +1,10 @@
-// Runs a menu program in an 80x25 pseudo-terminal and measures what it sends and how fast:
-// bytes of the first paint, per key press that moves the bar, per key press that scrolls, the
-// time from a lone ESC to the program's end, the time to the first paint, and the program's
-// own peak memory (VmHWM read when the kernel stops it on its way out, so the figure is the
-// program's and not the fork's).
+// Runs a menu program in a pseudo-terminal of 80 columns and ROWS rows and measures what it sends
+// and how fast: bytes of the first paint, per key press that moves the bar, per key press that
+// scrolls, the time from a lone ESC to the program's end, the time to the first paint, and the
+// program's own peak memory (VmHWM read when the kernel stops it on its way out, so the figure is
+// the program's and not the fork's).
 //
-//   terminal_bench NAME DIRECTORY MOVES SCROLLS -- PROGRAM [ARGUMENTS...]
+//   terminal_bench NAME DIRECTORY MOVES SCROLLS ROWS -- PROGRAM [ARGUMENTS...]
 //
 // MOVES Down keys that only move the bar, then SCROLLS Down keys that scroll the list, then
 // ESC. Prints one line: name, figures.
@@ -121,16 +121,18 @@ long largest(const std::vector<long>& values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 7 || strcmp(argv[5], "--") != 0) {
-    fprintf(stderr, "usage: %s NAME DIRECTORY MOVES SCROLLS -- PROGRAM [ARGUMENTS...]\n", argv[0]);
+  if (argc < 8 || strcmp(argv[6], "--") != 0) {
+    fprintf(stderr, "usage: %s NAME DIRECTORY MOVES SCROLLS ROWS -- PROGRAM [ARGUMENTS...]\n",
+            argv[0]);
     return 2;
   }
   const char* name = argv[1];
   const char* directory = argv[2];
-  const int moves = atoi(argv[3]), scrolls = atoi(argv[4]);
+  const int moves = atoi(argv[3]), scrolls = atoi(argv[4]), rows = atoi(argv[5]);
+  char** program = argv + 7;
 
   winsize size = {};
-  size.ws_row = 25;
+  size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = 80;
   int master = -1;
   const clock_type::time_point start = clock_type::now();
@@ -145,13 +147,13 @@ int main(int argc, char** argv) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    execvp(argv[6], argv + 6);
+    execvp(program[0], program);
     _exit(127);
   }
   int status = 0;
   waitpid(child.pid, &status, 0);  // stopped at the exec
   if (!WIFSTOPPED(status)) {
-    fprintf(stderr, "%s: %s did not start\n", name, argv[6]);
+    fprintf(stderr, "%s: %s did not start\n", name, program[0]);
     return 1;
   }
   ptrace(PTRACE_SETOPTIONS, child.pid, nullptr, reinterpret_cast<void*>(long(PTRACE_O_TRACEEXIT)));
@@ -176,7 +178,7 @@ int main(int argc, char** argv) {
   close(master);
 
   printf(
-      "%-12s first paint %5ld bytes %6.1f ms | bar move %4.0f bytes (max %ld) | scroll %4.0f "
+      "%-18s first paint %5ld bytes %6.1f ms | bar move %4.0f bytes (max %ld) | scroll %4.0f "
       "bytes (max %ld) | ESC to exit %7.1f ms | peak memory %5ld KiB | status %d\n",
       name, first_paint, first_paint_ms, average(move_bytes), largest(move_bytes),
       average(scroll_bytes), largest(scroll_bytes), escape_ms, child.peak_kib,

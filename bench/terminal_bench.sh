@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real midi_select and, in the same run, `dialog --menu` on 40 drivers in an 80x25
-# pseudo-terminal (TERM=xterm-256color, UTF-8) and reports bytes sent for the first paint, per bar
+# pseudo-terminal (TERM=xterm-256color, UTF-8), then both again at 80x24, the size most terminals
+# open at (midi_select leaves out a repeated row of its screen there), and reports bytes sent for the first paint, per bar
 # move and per scroll, the time from a lone ESC to the exit, the time to the first paint and the
 # peak memory of each. Argument: the midi_select to run (default build/bin/midi_select).
 #
@@ -32,9 +33,11 @@ for i in $(seq 0 39); do
   items+=("$name" "$description")
 done
 
-echo "40 drivers, 80x25, TERM=xterm-256color; 6 bar moves and 6 scrolls (dialog: 12 and 6), then ESC"
-# midi_select: the bar moves down to the middle row (6 moves), then the list scrolls.
-"$work/terminal_bench" midi_select "$work/drivers" 6 6 -- "$midi_select"
-# dialog: the bar moves down to the last of its 13 rows (12 moves), then the list scrolls.
-"$work/terminal_bench" dialog "$work/drivers" 12 6 -- \
-  dialog --menu "Choose the MIDI driver" 20 52 13 "${items[@]}"
+echo "40 drivers, TERM=xterm-256color; 6 bar moves and 6 scrolls (dialog: 12 and 6), then ESC"
+for rows in 25 24; do
+  # midi_select: the bar moves down to the middle row (6 moves), then the list scrolls.
+  "$work/terminal_bench" "midi_select 80x$rows" "$work/drivers" 6 6 "$rows" -- "$midi_select"
+  # dialog: the bar moves down to the last of its 13 rows (12 moves), then the list scrolls.
+  "$work/terminal_bench" "dialog 80x$rows" "$work/drivers" 12 6 "$rows" -- \
+    dialog --menu "Choose the MIDI driver" 20 52 13 "${items[@]}"
+done

@@ -3,9 +3,10 @@
 set -euo pipefail
 
 # binutils: ld and objcopy for the DOS programs; dosbox and python3 run their tests; mtools,
-# dosfstools and zip make and check the floppy images (the disk, full-disk runs) and the zip.
+# dosfstools and zip make and check the floppy images (the disk, full-disk runs) and the zip;
+# libvterm-dev is the second test terminal.
 packages=(cmake g++ binutils pkg-config libgtest-dev libncurses-dev tmux strace valgrind clang
-  libclang-rt-dev dosbox python3 mtools dosfstools zip)
+  libclang-rt-dev dosbox python3 mtools dosfstools zip libvterm-dev)
 case "${1:-test}" in
   bench) packages+=(dialog libbenchmark-dev) ;;
 esac

@@ -17,6 +17,7 @@
 #include "terminal_caps.h"
 #include "terminal_profile.h"
 #include "terminal_style.h"
+#include "vterm_terminal.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ class model_terminal {
     }
     model_cell cell = pen_;
     cell.glyph = point;
-    cell.line_drawing = shifted_ || g0_line_drawing_;
+    cell.line_drawing = shifted_ ? g1_line_drawing_ : g0_line_drawing_;
     cells_[row_ * columns_ + column_] = cell;
     if (column_ == columns_ - 1)
       wrap_pending_ = auto_margins_;
@@ -158,8 +159,9 @@ class model_terminal {
         --row_;
       return "";
     }
-    if (kind == '(') {
-      g0_line_drawing_ = *i < bytes.size() && bytes[(*i)++] == '0';
+    if (kind == '(' || kind == ')') {  // G0 or G1 designated: DEC line drawing or ASCII
+      (kind == '(' ? g0_line_drawing_ : g1_line_drawing_) =
+          *i < bytes.size() && bytes[(*i)++] == '0';
       return "";
     }
     if (kind != '[') return std::string("unexpected ESC ") + kind;
@@ -246,7 +248,10 @@ class model_terminal {
   std::vector<model_cell> cells_;
   model_cell pen_;
   int row_ = 0, column_ = 0, top_ = 0, bottom_ = 0;
-  bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false, g0_line_drawing_ = false;
+  bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false;
+  // Both sets start as ASCII, as on tmux, GNU screen and libvterm: SO shows letters until
+  // ESC ) 0 has designated the line-drawing set as G1.
+  bool g0_line_drawing_ = false, g1_line_drawing_ = false;
   bool cursor_shown_ = true;
 };
 
@@ -267,6 +272,27 @@ std::string difference(const terminal_profile& profile, const model_cell& shown,
   const bool blank = glyph == ' ' && !line_drawing;
   if (shown.background != style.background || shown.reverse != style.reverse) return "background";
   if (blank) return "";  // a blank's foreground and blinking cannot be seen
+  if (shown.foreground != style.foreground || shown.bold != style.bold ||
+      shown.blink != style.blink)
+    return "foreground";
+  return "";
+}
+
+// The same on libvterm, which shows the line-drawing set as the lines themselves.
+std::string vterm_difference(const terminal_profile& profile, const vterm_test::cell& shown,
+                             screen_cell cell) {
+  const uint8_t character = cell.character;
+  uint32_t glyph = cp437_to_unicode[character];
+  if (!profile.utf8) {
+    const char letter = cp437_line_drawing_letter(character);
+    const char drawn = letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
+    glyph = drawn ? vterm_test::dec_line_drawing(drawn)
+                  : static_cast<unsigned char>(cp437_ascii_fallback(character));
+  }
+  if (shown.glyph != glyph) return "glyph";
+  const terminal_style style = style_of_attribute(profile, cell.attribute);
+  if (shown.background != style.background || shown.reverse != style.reverse) return "background";
+  if (glyph == ' ') return "";  // a blank's foreground and blinking cannot be seen
   if (shown.foreground != style.foreground || shown.bold != style.bold ||
       shown.blink != style.blink)
     return "foreground";
@@ -380,18 +406,71 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
     return std::string(out_.bytes, static_cast<size_t>(out_.length));
   }
 
-  // Every cell of the screen as the model terminal shows it, or the first that differs.
+  // Every cell of the screen as the terminal shows it, or the first that differs.
   testing::AssertionResult shows(const model_terminal& terminal, screen* s) {
-    for (int r = 0; r < screen_rows; ++r)
-      for (int c = 0; c < screen_columns; ++c) {
-        const std::string wrong = difference(profile_, terminal.at(r, c), s->at(r, c));
+    return shows_cells(s, [&](int r, int c) {
+      return std::make_pair(difference(profile_, terminal.at(r, c), s->at(r, c)),
+                            terminal.at(r, c).glyph);
+    });
+  }
+  testing::AssertionResult shows(const vterm_test::terminal& terminal, screen* s) {
+    return shows_cells(s, [&](int r, int c) {
+      return std::make_pair(vterm_difference(profile_, terminal.at(r, c), s->at(r, c)),
+                            terminal.at(r, c).glyph);
+    });
+  }
+  template <typename Difference>
+  testing::AssertionResult shows_cells(screen* s, const Difference& difference_at) {
+    for (int r = 0; r < std::min(screen_rows, GetParam().rows); ++r)
+      for (int c = 0; c < std::min(screen_columns, GetParam().columns); ++c) {
+        const auto [wrong, glyph] = difference_at(r, c);
         if (!wrong.empty())
           return testing::AssertionFailure()
                  << wrong << " differs at row " << r + 1 << ", column " << c + 1 << ": code "
                  << int(s->at(r, c).character) << " attribute " << int(s->at(r, c).attribute)
-                 << ", shown " << terminal.at(r, c).glyph;
+                 << ", shown " << glyph;
       }
     return testing::AssertionSuccess();
+  }
+
+  static std::string feed(model_terminal& terminal, const std::string& bytes) {
+    return terminal.feed(bytes);
+  }
+  static std::string feed(vterm_test::terminal& terminal, const std::string& bytes) {
+    terminal.feed(bytes);
+    return "";
+  }
+
+  // bytes make a terminal fresh from a reset show s: the model, and libvterm where it is there.
+  void expect_shown_from_start(const std::string& bytes, screen* s) {
+    model_terminal model(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+    ASSERT_EQ(model.feed(bytes), "");
+    EXPECT_TRUE(shows(model, s));
+    if (!vterm_test::available()) return;
+    vterm_test::terminal emulator(GetParam().rows, GetParam().columns, GetParam().utf8);
+    emulator.feed(bytes);
+    EXPECT_TRUE(shows(emulator, s)) << "on libvterm";
+  }
+
+  // 400 random changes of the kinds the programs make, each painted and checked on terminal.
+  template <typename Terminal>
+  void walk_random_changes(Terminal& terminal) {
+    std::mt19937 random(2024);
+    screen s;
+    program_like_start(&s);
+    for (int step = 0; step < 400; ++step) {
+      const int column = 1 + static_cast<int>(random() % 80),
+                row = 1 + static_cast<int>(random() % 25);
+      const int type = static_cast<int>(random() % 3);
+      const std::string bytes = paint(&s, column, row, type);
+      ASSERT_EQ(feed(terminal, bytes), "") << "step " << step;
+      ASSERT_TRUE(shows(terminal, &s)) << "step " << step;
+      if (type != no_cursor) {
+        ASSERT_EQ(terminal.cursor_row(), row - 1) << "step " << step;
+        ASSERT_EQ(terminal.cursor_column(), column - 1) << "step " << step;
+      }
+      change(&s, &random);
+    }
   }
 
   terminal_profile profile_;
@@ -401,22 +480,13 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
 
 TEST_P(PainterOnTerminal, ShowsExactlyTheCellsThroughEveryChange) {
   model_terminal terminal(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
-  std::mt19937 random(2024);
-  screen s;
-  program_like_start(&s);
-  for (int step = 0; step < 400; ++step) {
-    const int column = 1 + static_cast<int>(random() % 80),
-              row = 1 + static_cast<int>(random() % 25);
-    const int type = static_cast<int>(random() % 3);
-    const std::string bytes = paint(&s, column, row, type);
-    ASSERT_EQ(terminal.feed(bytes), "") << "step " << step;
-    ASSERT_TRUE(shows(terminal, &s)) << "step " << step;
-    if (type != no_cursor) {
-      ASSERT_EQ(terminal.cursor_row(), row - 1) << "step " << step;
-      ASSERT_EQ(terminal.cursor_column(), column - 1) << "step " << step;
-    }
-    change(&s, &random);
-  }
+  walk_random_changes(terminal);
+}
+
+TEST_P(PainterOnTerminal, LibvtermShowsExactlyTheCellsThroughEveryChange) {
+  if (!vterm_test::available()) GTEST_SKIP() << vterm_test::missing_message;
+  vterm_test::terminal terminal(GetParam().rows, GetParam().columns, GetParam().utf8);
+  walk_random_changes(terminal);
 }
 
 TEST_P(PainterOnTerminal, AfterTheFirstPaintSendsOnlyWhatChanged) {
@@ -431,13 +501,23 @@ TEST_P(PainterOnTerminal, AfterTheFirstPaintSendsOnlyWhatChanged) {
 }
 
 TEST_P(PainterOnTerminal, EveryCodeIsSentAsAGlyph) {
-  model_terminal terminal(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
   screen s;
   fill(&s, 0, 0, 24, 79, ' ', 0x07);
   for (int code = 0; code < 256; ++code)
     s.at(2 + code / 16, 2 + code % 16) = {static_cast<uint8_t>(code), 0x07};
-  ASSERT_EQ(terminal.feed(paint(&s)), "");
-  EXPECT_TRUE(shows(terminal, &s));
+  expect_shown_from_start(paint(&s), &s);
+}
+
+// A terminal reset while the program was stopped (or another program used it) forgets the
+// line-drawing set's designation: the whole paint after the invalidation designates it again.
+TEST_P(PainterOnTerminal, AfterAResetTheFramesAreLinesAgain) {
+  screen s;
+  program_like_start(&s);
+  model_terminal before(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+  ASSERT_EQ(before.feed(paint(&s)), "");
+  ASSERT_TRUE(shows(before, &s));
+  painter_invalidate(&painter_, GetParam().rows, GetParam().columns);
+  expect_shown_from_start(paint(&s), &s);
 }
 
 const profile_case profile_cases[] = {
@@ -449,6 +529,14 @@ const profile_case profile_cases[] = {
     {"xterm-256color", false, 25, 80},
     {"xterm-mono", true, 25, 80},
     {"vt100", false, 25, 80},
+    {"screen-256color", false, 25, 80},
+    {"xterm-mono", false, 25, 80},
+    {"rxvt-unicode-256color", false, 25, 80},
+    {"rxvt-unicode-256color", true, 25, 80},
+    {"screen-256color", true, 25, 80},
+    {"tmux-256color", false, 25, 80},
+    {"linux", true, 25, 80},
+    {"vt100", true, 25, 80},
     {"xterm-256color", true, 25, 80, true},
 };
 

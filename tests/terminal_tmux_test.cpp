@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "cp437_unicode.h"
 #include "tmux_session.h"
 
 using tmux_test::pane_screen;
@@ -302,13 +304,34 @@ TEST_F(TerminalTmux, CursorTypesShowAtTheConsoleCursor) {
             "1 20 " + std::to_string(line.size()));
 }
 
-TEST_F(TerminalTmux, ASmallTerminalWaitsUntilItIsLargeEnough) {
+// Too narrow for the screen: the message, while keys still reach the program.
+TEST_F(TerminalTmux, ASmallTerminalShowsTheMessageAndKeepsTheKeys) {
   auto tmux = std::make_unique<tmux_session>(demo, directory_, 70, 20);
   ASSERT_TRUE(tmux->wait_for_text("needs a terminal of at least 80x25")) << tmux->capture().text();
-  tmux->send_keys({"b"});  // not seen by the user, so not taken
+  tmux->send_keys({"b"});
   tmux->resize(80, 25);
-  ASSERT_TRUE(tmux->wait_for_text("keys read: 0")) << tmux->capture().text();
+  ASSERT_TRUE(tmux->wait_for_text("keys read: 1, last key: 98")) << tmux->capture().text();
   EXPECT_EQ(tmux->capture().at(grid_left + 1, grid_top).glyph, "☺");
+}
+
+// However narrow the terminal, the message is all there, broken between words.
+TEST_F(TerminalTmux, TheSizeMessageIsNeverCut) {
+  auto tmux = start();
+  for (int columns : {58, 30, 12}) {
+    SCOPED_TRACE(columns);
+    tmux->resize(columns, 20);
+    ASSERT_TRUE(tmux->wait_for_text(std::to_string(columns) + "x20:")) << tmux->capture().text();
+    const pane_screen screen = tmux->capture();
+    std::string words;
+    for (int row = 1; row <= screen.rows; ++row) {
+      std::istringstream line(screen.row_text(row));
+      for (std::string word; line >> word;)
+        words += word + " ";
+    }
+    EXPECT_EQ(words, "This program needs a terminal of at least 80x25 characters. This one has " +
+                         std::to_string(columns) + "x20: please make it larger. ")
+        << screen.text();
+  }
 }
 
 TEST_F(TerminalTmux, ASignalWhileTooSmallLeavesTheMessageAndAFreshLine) {
@@ -338,26 +361,36 @@ TEST_F(TerminalTmux, AResizeRedrawsTheWholeScreen) {
     EXPECT_EQ(screen.at(grid_left + code % 16, grid_top + code / 16).character, code);
 }
 
-// tmux's capture does not mark the line-drawing set: its cells come back as the VT100 letters
-// that select the lines ('l' top-left corner, 'q' horizontal, 'x' vertical). ASCII stand-ins
-// would be '+', '-' and '|'.
+// Without UTF-8 the frames are drawn in the terminal's line-drawing set, which terminals whose
+// entry shifts to it with SO only show once the entry's enacs has designated it; the capture
+// gives its cells back as the lines they draw (double lines as single ones). Everything else is
+// ASCII.
 TEST_F(TerminalTmux, WithoutUtf8FramesUseTheLineDrawingSet) {
-  auto tmux = start("LC_ALL=C");
-  const pane_screen screen = tmux->capture();
-  EXPECT_EQ(screen.at(grid_left - 1, grid_top - 1).glyph, "l") << screen.text();
-  EXPECT_EQ(screen.at(grid_left, grid_top - 1).glyph, "q");
-  EXPECT_EQ(screen.at(grid_left + 16, grid_top + 2).glyph, "x");
-  EXPECT_EQ(screen.at(colours_left + 16, colours_top + 16).glyph, "j") << "double lines as single";
-  for (int code = 0; code < 256; ++code) {
-    const std::string& glyph = screen.at(grid_left + code % 16, grid_top + code / 16).glyph;
-    ASSERT_EQ(glyph.size(), 1u) << "code " << code;
-    EXPECT_TRUE(glyph[0] >= 0x20 && glyph[0] < 0x7F) << "code " << code;
-    if (code >= 0x20 && code < 0x7F) {
-      EXPECT_EQ(glyph[0], code);
+  for (const char* type : {"tmux-256color", "screen-256color", "vt100", "xterm-256color"}) {
+    SCOPED_TRACE(type);
+    auto tmux = start(std::string("LC_ALL=C TERM=") + type);
+    const pane_screen screen = tmux->capture();
+    EXPECT_EQ(screen.at(grid_left - 1, grid_top - 1).glyph, "┌") << screen.text();
+    EXPECT_EQ(screen.at(grid_left, grid_top - 1).glyph, "─");
+    EXPECT_EQ(screen.at(grid_left + 16, grid_top + 2).glyph, "│");
+    EXPECT_EQ(screen.at(colours_left + 16, colours_top + 16).glyph, "┘") << "double as single";
+    for (int code = 0; code < 256; ++code) {
+      const std::string& glyph = screen.at(grid_left + code % 16, grid_top + code / 16).glyph;
+      const char letter = cp437_line_drawing_letter(uint8_t(code));
+      const bool frame_piece = letter && strchr("jklmnqtuvwx", letter);
+      if (letter) {  // a line; a bullet, an arrow...: the set's glyph where the entry has it
+        EXPECT_TRUE(!frame_piece || glyph.size() == 3u) << "code " << code << " as a line";
+        continue;
+      }
+      ASSERT_EQ(glyph.size(), 1u) << "code " << code;
+      EXPECT_TRUE(glyph[0] >= 0x20 && glyph[0] < 0x7F) << "code " << code;
+      if (code >= 0x20 && code < 0x7F) {
+        EXPECT_EQ(glyph[0], code);
+      }
     }
+    EXPECT_EQ(screen.at(grid_left + 1, grid_top).glyph, "o") << "the face as ASCII";
+    EXPECT_EQ(screen.at(grid_left + 0x82 % 16, grid_top + 0x82 / 16).glyph, "e");
   }
-  EXPECT_EQ(screen.at(grid_left + 1, grid_top).glyph, "o") << "the face as ASCII";
-  EXPECT_EQ(screen.at(grid_left + 0x82 % 16, grid_top + 0x82 / 16).glyph, "e");
 }
 
 TEST_F(TerminalTmux, WithoutColoursLighterBackgroundsAreReversed) {

@@ -242,6 +242,10 @@ pane_screen parse_capture(const std::string& captured, int columns, int rows) {
         parse_escape(captured, &i, &state);
         continue;
       }
+      if (captured[i] == '\x0e' || captured[i] == '\x0f') {  // the capture's shifts into G1
+        state.line_drawing = captured[i++] == '\x0e';
+        continue;
+      }
       const uint32_t point = next_code_point(captured, &i);
       if (column < columns) {
         screen.cells.push_back(cell_of(point, state));

@@ -15,8 +15,8 @@
 // Tests skip when tmux is missing:  if (!tmux_test::tmux_available()) GTEST_SKIP() << "...";
 //
 // Cells drawn in the terminal's line-drawing set (only without a UTF-8 locale) come back as
-// the VT100 letters that select them ('l' a top-left corner, 'q' a horizontal line): tmux's
-// capture does not mark that set.
+// the set's glyphs ('l' as a single top-left corner), so double lines come back as single ones;
+// tmux marks them in its capture with the shifts SO and SI.
 
 #include <stdint.h>
 

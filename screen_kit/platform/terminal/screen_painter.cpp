@@ -55,6 +55,16 @@ int glyph_length(const terminal_profile& profile, uint8_t character) {
   return cp437_to_utf8(character, bytes);
 }
 
+// Terminals whose smacs shifts to G1 (SO) show letters until enacs has designated the
+// line-drawing set as G1; anything that resets the terminal may undo that, so it is sent once
+// after each clear, before the first line.
+void enter_line_drawing(screen_painter* p) {
+  const terminal_caps& caps = p->profile->caps;
+  if (!p->line_drawing_enabled) output_text(p->out, caps.enable_line_drawing);
+  p->line_drawing_enabled = true;
+  output_text(p->out, caps.enter_line_drawing);
+}
+
 void output_glyph(screen_painter* p, uint8_t character) {
   const terminal_profile& profile = *p->profile;
   if (profile.utf8) {
@@ -63,7 +73,7 @@ void output_glyph(screen_painter* p, uint8_t character) {
     return;
   }
   const char drawing = line_drawing_byte(profile, character);
-  if (drawing && !p->line_drawing_on) output_text(p->out, profile.caps.enter_line_drawing);
+  if (drawing && !p->line_drawing_on) enter_line_drawing(p);
   if (!drawing && p->line_drawing_on) output_text(p->out, profile.caps.exit_line_drawing);
   p->line_drawing_on = drawing != 0;
   output_char(p->out, drawing ? drawing : cp437_ascii_fallback(character));
@@ -289,11 +299,14 @@ void scroll_band(screen_painter* p, const int32_t* looks) {
 }
 
 void start_from_clear(screen_painter* p) {
+  // Not every terminal's attribute reset leaves the line-drawing set (xterm-mono's does not).
+  if (p->line_drawing_on) output_text(p->out, p->profile->caps.exit_line_drawing);
   output_text(p->out, p->profile->caps.exit_attributes);
   output_text(p->out, p->profile->caps.clear_all);
   if (p->profile->caps.margins_off[0]) output_text(p->out, p->profile->caps.margins_off);
   p->style_known = false;
   p->line_drawing_on = false;
+  p->line_drawing_enabled = false;
   p->cursor_row = p->cursor_column = 0;
   p->clear_first = false;
 }

@@ -20,6 +20,7 @@ struct screen_painter {
   terminal_style style;
   bool style_known;
   bool line_drawing_on;
+  bool line_drawing_enabled;  // enacs was sent since the terminal was last cleared or reset
   int cursor_shape;           // the cursor_type the terminal shows, -1 unknown
   bool cursor_style_changed;  // a shape was set with Ss, so Se resets it at the end
 };
@@ -27,7 +28,8 @@ struct screen_painter {
 // Pre: profile and out outlive the painter. The first paint clears the terminal.
 void painter_init(screen_painter* painter, const terminal_profile* profile, output_buffer* out,
                   int rows, int columns);
-// Forgets what the terminal shows (it was resized or written over): the next paint is whole.
+// Forgets what the terminal shows (it was resized, written over, or reset, as after a stop):
+// the next paint is whole, and sends the line-drawing set's designation again before using it.
 void painter_invalidate(screen_painter* painter, int rows, int columns);
 // Appends the update for cells (screen_rows * screen_columns) and the cursor (screen
 // coordinates from 1, cursor_type) to the output buffer; the caller flushes it.

@@ -16,6 +16,7 @@
 #include "console_backend.h"
 #include "key_reader.h"
 #include "output_buffer.h"
+#include "row_fold.h"
 #include "screen_painter.h"
 #include "terminal_caps.h"
 #include "terminal_hold.h"
@@ -29,12 +30,14 @@ struct backend_state {
   output_buffer out;
   screen_painter painter;
   key_reader keys;
-  bool too_small;  // the terminal is smaller than the screen: a message instead of the cells
+  int rows, columns;   // the terminal's size
+  bool message_shown;  // the screen does not fit: the size message shows instead of the cells
   bool started;
   bool repaint_due;  // a resize or a continue: the next paint is whole
   // The last presentation, for redrawing after a resize or a continue.
   const screen_cell* cells;
   int cursor_column, cursor_row, cursor_type;
+  screen_cell fitted[screen_cell_count];  // the cells as the terminal shows them (see row_fold.h)
 };
 
 backend_state state;
@@ -64,40 +67,86 @@ void update_give_back() {
   output_buffer bytes;
   output_init(&bytes, -1);
   painter_output_exit(&state.painter, &bytes);
-  if (state.too_small) output_text(&bytes, "\r\n");
+  if (state.message_shown) output_text(&bytes, "\r\n");
   hold_set_give_back(bytes.bytes, bytes.length);
 }
 
-void show_size_message(int rows, int columns) {
+// Appends text broken into lines at spaces so that no line is longer than the terminal is wide;
+// a word longer than that is left to the terminal's own wrapping.
+void output_wrapped(output_buffer* out, const char* text, int columns) {
+  int column = 0;
+  while (*text) {
+    while (*text == ' ')
+      ++text;
+    const int length = static_cast<int>(strcspn(text, " "));
+    if (column > 0 && column + 1 + length > columns) {
+      output_text(out, "\r\n");
+      column = 0;
+    } else if (column > 0) {
+      output_char(out, ' ');
+      ++column;
+    }
+    output_bytes(out, text, length);
+    column = (column + length) % columns;
+    text += length;
+  }
+}
+
+// The message goes out whole on any width: the margins the painter turned off are turned on.
+void show_size_message() {
+  const terminal_caps& caps = state.profile.caps;
   output_buffer* out = &state.out;
-  output_text(out, state.profile.caps.exit_attributes);
-  output_text(out, state.profile.caps.clear_all);
-  char text[160];
-  snprintf(text, sizeof text,
-           "This program needs a terminal of at least %dx%d characters.\r\n"
-           "This one has %dx%d: please make it larger.",
-           screen_columns, screen_rows, columns, rows);
-  output_text(out, text);
+  output_text(out, caps.exit_line_drawing);
+  output_text(out, caps.exit_attributes);
+  output_text(out, caps.margins_on);
+  output_text(out, caps.clear_all);
+  char text[96];
+  snprintf(text, sizeof text, "This program needs a terminal of at least %dx%d characters.",
+           screen_columns, screen_rows);
+  output_wrapped(out, text, state.columns);
+  output_text(out, "\r\n");
+  snprintf(text, sizeof text, "This one has %dx%d: please make it larger.", state.columns,
+           state.rows);
+  output_wrapped(out, text, state.columns);
   output_flush(out);
-  painter_invalidate(&state.painter, rows, columns);
+  painter_invalidate(&state.painter, state.rows, state.columns);
+  state.message_shown = true;
   update_give_back();
 }
 
-// Takes the terminal's size again after a resize or a stop; the next paint is whole.
-void take_new_size() {
-  int rows, columns;
-  terminal_size(&rows, &columns);
-  state.too_small = rows < screen_rows || columns < screen_columns;
-  if (state.too_small)
-    show_size_message(rows, columns);
-  else
-    painter_invalidate(&state.painter, rows, columns);
+// The cells as the terminal can show them, in state.fitted, with the cursor's row moved to
+// match; false when the screen does not fit.
+bool fit_screen(const screen_cell* cells, int* cursor_row) {
+  if (state.columns < screen_columns) return false;
+  row_fold fold;
+  if (!fold_rows(cells, state.rows, state.fitted, &fold)) return false;
+  if (*cursor_row >= 1 && *cursor_row <= screen_rows)
+    *cursor_row = fold.shown_at[*cursor_row - 1] + 1;
+  return true;
 }
 
-void paint(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
-  painter_paint(&state.painter, cells, cursor_column, cursor_row, cursor_type);
+// Shows the cells with as few rows left out as the terminal needs, or the size message.
+void show(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
+  if (!fit_screen(cells, &cursor_row)) {
+    if (!state.message_shown) show_size_message();
+    return;
+  }
+  state.message_shown = false;
+  painter_paint(&state.painter, state.fitted, cursor_column, cursor_row, cursor_type);
   output_flush(&state.out);
   update_give_back();
+}
+
+// Takes the terminal's size again after a resize or a stop; the next paint is whole. Until the
+// program has presented a screen, only a terminal too narrow for any gets the message.
+void take_new_size() {
+  terminal_size(&state.rows, &state.columns);
+  painter_invalidate(&state.painter, state.rows, state.columns);
+  state.message_shown = false;
+  if (state.cells)
+    show(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
+  else if (state.columns < screen_columns)
+    show_size_message();
 }
 
 // The whole screen again, after a resize or a continue: whatever the terminal shows now, it is
@@ -105,8 +154,6 @@ void paint(const screen_cell* cells, int cursor_column, int cursor_row, int curs
 void repaint_whole_screen() {
   state.repaint_due = false;
   take_new_size();
-  if (!state.too_small && state.cells)
-    paint(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
 }
 
 // Whether a resize or a continue was signalled since the last look (the pipe is drained).
@@ -128,8 +175,8 @@ void present(const screen_cell* cells, int cursor_column, int cursor_row, int cu
   if (!hold_take_back()) return;  // in the background: drawn once the terminal is ours again
   if (state.repaint_due)
     repaint_whole_screen();
-  else if (!state.too_small)
-    paint(cells, cursor_column, cursor_row, cursor_type);
+  else
+    show(cells, cursor_column, cursor_row, cursor_type);
 }
 
 // Continued in the background: waits, touching nothing of the terminal, for a wake-up or for a
@@ -142,6 +189,8 @@ void wait_in_background() {
   wakeup_pending();
 }
 
+// Keys reach the program whatever shows, the size message too: ESC there does what it does on
+// the screen underneath, and nothing typed is lost.
 int next_key() {
   for (;;) {
     if (!hold_take_back()) {
@@ -153,7 +202,6 @@ int next_key() {
     int key = 0;
     switch (key_reader_next(&state.keys, hold_wake_fd(), &key)) {
       case key_event_key:
-        if (state.too_small) continue;  // the user cannot see what the key would act on
         return key;
       case key_event_wakeup:
         state.repaint_due = true;
@@ -200,12 +248,11 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   state.out_fd = out_fd;
   terminal_profile_init(&state.profile, caps, locale_is_utf8(), true);
   output_init(&state.out, out_fd);
-  int rows, columns;
-  terminal_size(&rows, &columns);
-  painter_init(&state.painter, &state.profile, &state.out, rows, columns);
+  terminal_size(&state.rows, &state.columns);
+  painter_init(&state.painter, &state.profile, &state.out, state.rows, state.columns);
   key_reader_init(&state.keys, in_fd, state.profile.utf8, escape_wait_from(getenv("ESCDELAY")));
   state.cells = nullptr;
-  state.too_small = false;
+  state.message_shown = false;
   state.repaint_due = false;
   update_give_back();
   take_new_size();
@@ -224,11 +271,18 @@ void terminal_backend_finish() {
     hold_end();
     return;
   }
+  // The last screen, at the size the terminal has now; one that does not fit shows what does.
   int rows, columns;
   terminal_size(&rows, &columns);
-  if (state.too_small) painter_invalidate(&state.painter, rows, columns);  // what fits of it
-  painter_paint(&state.painter, console_cells(), console_cursor_column(), console_cursor_row(),
-                console_cursor_type());
+  if (rows != state.rows || columns != state.columns || state.message_shown) {
+    state.rows = rows;
+    state.columns = columns;
+    painter_invalidate(&state.painter, rows, columns);
+  }
+  const screen_cell* cells = console_cells();
+  int cursor_row = console_cursor_row();
+  if (fit_screen(cells, &cursor_row)) cells = state.fitted;
+  painter_paint(&state.painter, cells, console_cursor_column(), cursor_row, console_cursor_type());
   painter_output_exit(&state.painter, &state.out);
   output_flush(&state.out);
   hold_end();

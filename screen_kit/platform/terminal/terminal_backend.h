@@ -1,8 +1,9 @@
 #pragma once
 // The console backend on a real terminal: presents the console's cells through the painter,
-// reads keys through the key reader, waits while the terminal is smaller than 80x25, and redraws
-// everything after a resize and after a continue. Continued in the background, it leaves the
-// terminal to the shell until it is in the foreground again.
+// reads keys through the key reader, leaves out repeated rows on a terminal of fewer than 25
+// rows (shows a message instead when that is not enough), and repaints everything after a
+// resize or a continue (a byte on the wake-up pipe of terminal_hold.h). Continued in the
+// background, it leaves the terminal to the shell until it is in the foreground again.
 
 // Pre: in_fd and out_fd are terminals. Loads the terminal's capabilities, takes the terminal
 // over and installs the backend. Returns false, with nothing changed, and writes why to *reason

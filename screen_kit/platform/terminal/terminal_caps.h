@@ -21,6 +21,7 @@ struct terminal_caps {
   char reset_cursor_style[terminal_cap_size];           // Se
   char enter_line_drawing[terminal_cap_size];           // smacs
   char exit_line_drawing[terminal_cap_size];            // rmacs
+  char enable_line_drawing[terminal_cap_size];          // enacs: designates the set smacs selects
   char line_drawing_pairs[terminal_line_drawing_size];  // acsc: VT100 letter, terminal's byte
   char erase_characters[terminal_cap_size];             // ech, parameter the count
   char margins_off[terminal_cap_size];                  // rmam

@@ -1,0 +1,21 @@
+// The real sound_select on libvterm, for each terminal type and locale (vterm_program.h).
+
+#include "sound_select.h"
+#include "vterm_program.h"
+
+namespace {
+
+using vterm_program::down;
+using vterm_program::enter;
+using vterm_program::ProgramOnLibvterm;
+
+const vterm_program::selector sound = {SOUND_SELECT_PROGRAM, "sound", run_sound_select};
+
+TEST_P(ProgramOnLibvterm, SoundSelectChoosesADriver) {
+  expect_same_screens(sound, {down, down, down, enter});
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ProgramOnLibvterm,
+                         testing::ValuesIn(vterm_program::terminal_cases()));
+
+}  // namespace

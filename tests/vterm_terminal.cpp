@@ -1,0 +1,108 @@
+// The libvterm test terminal, or its stand-in where the library is missing.
+
+#include "vterm_terminal.h"
+
+#if HAVE_LIBVTERM
+#include <vterm.h>
+#endif
+
+namespace vterm_test {
+
+uint32_t dec_line_drawing(char byte) {
+  // 0x5F-0x7E in the DEC Special Graphics set, as libvterm shows them (its less-than-or-equal
+  // and greater-than-or-equal are the slanted forms).
+  static const uint32_t glyphs[] = {0x00A0, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0,
+                                    0x00B1, 0x2424, 0x240B, 0x2518, 0x2510, 0x250C, 0x2514, 0x253C,
+                                    0x23BA, 0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C, 0x2524, 0x2534,
+                                    0x252C, 0x2502, 0x2A7D, 0x2A7E, 0x03C0, 0x2260, 0x00A3, 0x00B7};
+  static_assert(sizeof glyphs / sizeof glyphs[0] == 0x7F - 0x5F);
+  const unsigned char code = static_cast<unsigned char>(byte);
+  return code >= 0x5F && code < 0x7F ? glyphs[code - 0x5F] : code;
+}
+
+#if HAVE_LIBVTERM
+
+bool available() {
+  return true;
+}
+
+struct terminal::state {
+  VTerm* vt;
+  VTermScreen* screen;
+};
+
+terminal::terminal(int rows, int columns, bool utf8)
+    : state_(new state), rows_(rows), columns_(columns) {
+  state_->vt = vterm_new(rows, columns);
+  vterm_set_utf8(state_->vt, utf8);
+  state_->screen = vterm_obtain_screen(state_->vt);
+  vterm_screen_reset(state_->screen, 1);
+}
+
+terminal::~terminal() {
+  vterm_free(state_->vt);
+}
+
+void terminal::feed(const std::string& bytes) {
+  vterm_input_write(state_->vt, bytes.data(), bytes.size());
+}
+
+namespace {
+
+int colour_number(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return -1;
+  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;  // -2: a colour given as RGB
+}
+
+}  // namespace
+
+cell terminal::at(int row, int column) const {
+  VTermScreenCell shown;
+  vterm_screen_get_cell(state_->screen, VTermPos{row, column}, &shown);
+  cell out;
+  out.glyph = shown.chars[0] ? shown.chars[0] : ' ';
+  out.foreground = colour_number(shown.fg, true);
+  out.background = colour_number(shown.bg, false);
+  out.bold = shown.attrs.bold;
+  out.blink = shown.attrs.blink;
+  out.reverse = shown.attrs.reverse;
+  return out;
+}
+
+int terminal::cursor_row() const {
+  VTermPos position;
+  vterm_state_get_cursorpos(vterm_obtain_state(state_->vt), &position);
+  return position.row;
+}
+
+int terminal::cursor_column() const {
+  VTermPos position;
+  vterm_state_get_cursorpos(vterm_obtain_state(state_->vt), &position);
+  return position.col;
+}
+
+#else
+
+bool available() {
+  return false;
+}
+
+struct terminal::state {};
+
+terminal::terminal(int rows, int columns, bool) : rows_(rows), columns_(columns) {}
+terminal::~terminal() = default;
+void terminal::feed(const std::string&) {}
+cell terminal::at(int, int) const {
+  return cell{' ', -1, -1, false, false, false};
+}
+int terminal::cursor_row() const {
+  return 0;
+}
+int terminal::cursor_column() const {
+  return 0;
+}
+
+#endif
+
+}  // namespace vterm_test
