@@ -47,17 +47,19 @@ int open_failure(const char* path, int error) {
 }
 
 // DOS opens neither FIFOs, sockets or directories, which are no files to it, nor, for writing,
-// read-only files.
+// read-only files. Reads and writes of what it opens block as usual again: only a device needs
+// the flag taken back, as a regular file never waits, with or without it (open(2)).
 int refuse_if_not_allowed(int descriptor, uint8_t mode) {
   struct stat info;
   if (fstat(descriptor, &info) != 0) return errno;
   if (is_no_file(info.st_mode)) return EACCES;
   if (mode != dos_read_access && (info.st_mode & write_bits) == 0) return EACCES;
-  return 0;
+  if (S_ISREG(info.st_mode)) return 0;
+  return fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0 ? 0 : errno;
 }
 
 // Opened without blocking, so a FIFO put in a file's place never makes the program wait for its
-// other end; reads and writes then block as usual.
+// other end.
 int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   host_path path;
   if (!translate_dos_path(dos_path, &path)) return errno;
@@ -65,10 +67,7 @@ int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   const int descriptor =
       open_interruptible(path.text, access_flags(mode) | O_NONBLOCK | common_flags);
   if (descriptor < 0) return open_failure(path.text, errno);
-  int error = refuse_if_not_allowed(descriptor, mode);
-  if (error == 0 && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
-    error = errno;
-  if (error != 0) {
+  if (const int error = refuse_if_not_allowed(descriptor, mode)) {
     close(descriptor);
     return error;
   }
