@@ -286,6 +286,37 @@ TEST_F(HostileDirectory, OutputNamesThatAreLinksInAnotherCaseAreReplacedToo) {
   EXPECT_EQ(tree.read("../outside/victim.txt"), "precious");
 }
 
+// An output name that is one of several hard links of a file, in the directory or outside it:
+// the name gets a new file and the other names keep their bytes. A link of the chosen driver is
+// that driver itself, so it is not copied onto itself.
+TEST_F(HostileDirectory, OutputNamesWithOtherHardLinksAreReplacedNotWrittenThrough) {
+  tree.write("../outside/victim.txt", "precious");
+  tree.hard_link("MIDISEL.BAT", "../outside/victim.txt");
+  tree.hard_link("soundsel.bat", "../outside/victim.txt");
+  tree.write("SYNTH.ADD", "Synth\r\n");
+  tree.write("SYNTH.ADV", "the synth driver");
+  tree.write("TANDY.ADD", "Tandy 3-voice\r\n");
+  tree.write("TANDY.ADV", "the tandy driver");
+  tree.hard_link("VELTRO.ADV", "TANDY.ADV");
+  tree.write("SYNTH.COM", hostile::sound_driver("Synth"));
+
+  run_midi({"Enter"});  // Synth, the first in the list
+  expect_output("MIDISEL.BAT", midi_choice_batch);
+  expect_output("VELTRO.ADV", "the synth driver");
+  EXPECT_EQ(tree.read("TANDY.ADV"), "the tandy driver");
+  run_sound({"Enter"});
+  expect_output("soundsel.bat", sound_choice_batch("SYNTH.COM"));
+  EXPECT_EQ(tree.read("../outside/victim.txt"), "precious");
+
+  ASSERT_EQ(unlink(tree.in_work("VELTRO.ADV").c_str()), 0);
+  tree.hard_link("VELTRO.ADV", "SYNTH.ADV");
+  run_midi({"Enter"});
+  struct stat installed;
+  ASSERT_EQ(stat(tree.in_work("SYNTH.ADV").c_str(), &installed), 0);
+  EXPECT_EQ(installed.st_nlink, 2u) << "VELTRO.ADV is still the chosen driver itself";
+  EXPECT_EQ(tree.read("VELTRO.ADV"), "the synth driver");
+}
+
 TEST_F(HostileDirectory, OutputNamesThatAreNotFilesAreLeftAloneWithoutWaiting) {
   tree.directory("MIDISEL.BAT");
   tree.fifo("SOUNDSEL.BAT");  // opening it for writing would wait for a reader

@@ -5,6 +5,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,9 +82,34 @@ int create_new(const char* path, mode_t mode) {
   return open_interruptible(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
 }
 
+// A new file in place of a regular one that has other names (hard links): made beside it under
+// a temporary name with the same permissions, then renamed over it. The other names keep the old
+// file and its bytes, and a failure leaves the name as it was. The temporary name is a dot-file,
+// which has no DOS name, so a search never delivers one that a crash left behind.
+int replace_linked_file(const char* path, const struct stat& info) {
+  const char* slash = strrchr(path, '/');
+  const int name_at = slash ? static_cast<int>(slash - path + 1) : 0;
+  host_path temporary;
+  const int length = snprintf(temporary.text, sizeof temporary.text, "%.*s.%s.XXXXXX", name_at,
+                              path, path + name_at);
+  if (length < 0 || static_cast<size_t>(length) >= sizeof temporary.text) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const int descriptor = mkostemp(temporary.text, O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (fchmod(descriptor, info.st_mode & 0777) == 0 && rename(temporary.text, path) == 0)
+    return descriptor;
+  const int error = errno;
+  unlink(temporary.text);
+  close(descriptor);
+  errno = error;
+  return -1;
+}
+
 // An existing entry at the name: a regular file is cut to length 0 (its attribute stays as it
-// is), a link is replaced by a new file (never written through), a device is opened as it is;
-// anything else is refused.
+// is), or replaced when it has other names; a link is replaced by a new file; neither is ever
+// written through. A device is opened as it is; anything else is refused.
 int open_for_create(const char* path, const struct stat& info, mode_t mode) {
   if (S_ISLNK(info.st_mode)) {
     if (unlink(path) != 0) return -1;
@@ -92,6 +120,7 @@ int open_for_create(const char* path, const struct stat& info, mode_t mode) {
       errno = EACCES;
       return -1;
     }
+    if (info.st_nlink > 1) return replace_linked_file(path, info);
     return open_interruptible(path, O_RDWR | O_TRUNC | O_NOFOLLOW | common_flags);
   }
   if (S_ISCHR(info.st_mode)) return open_interruptible(path, O_RDWR | common_flags);
