@@ -5,11 +5,13 @@
 // terminal as it found it, write nothing outside its working directory, and write its output
 // files as regular files in it.
 
+#include <ctype.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,29 +89,42 @@ class HostileDirectory : public ::testing::Test {
   fixture_tree tree;
 };
 
+// In upper case and in lower case, as a copy from a DOS disk may leave the names: the same lists
+// and the same batch lines, which name each file as the search delivers it.
 TEST_F(HostileDirectory, TenThousandProgramsWithoutTheSignatureAndOneHundredFiftyOfEachDriver) {
-  for (int i = 0; i < 10000; ++i)
-    tree.write(numbered("N%05d.COM", i), "MZ not a driver of the kit");
-  tree.write("ALPHA.COM", hostile::sound_driver("Alpha Sound"));
-  for (int i = 0; i < 150; ++i)
-    tree.write(numbered("S%03d.COM", i), hostile::sound_driver(numbered("Sound %03d", 149 - i)));
-  tree.write("ZETA.COM", hostile::sound_driver("Zeta Sound"));
-  for (int i = 0; i < 150; ++i)
-    tree.write(numbered("M%03d.ADD", i), numbered("Driver %03d\r\n", 149 - i));
+  for (const bool lower_case : {false, true}) {
+    const auto name = [&](const char* format, int number) {
+      std::string text = numbered(format, number);
+      if (lower_case)
+        for (char& c : text)
+          c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+      return text;
+    };
+    for (int i = 0; i < 10000; ++i)
+      tree.write(name("N%05d.COM", i), "MZ not a driver of the kit");
+    tree.write(name("ALPHA.COM", 0), hostile::sound_driver("Alpha Sound"));
+    for (int i = 0; i < 150; ++i)
+      tree.write(name("S%03d.COM", i), hostile::sound_driver(numbered("Sound %03d", 149 - i)));
+    tree.write(name("ZETA.COM", 0), hostile::sound_driver("Zeta Sound"));
+    for (int i = 0; i < 150; ++i)
+      tree.write(name("M%03d.ADD", i), numbered("Driver %03d\r\n", 149 - i));
 
-  // Both lists hold the first 100 drivers that the search delivers: ALPHA.COM and S000 to S098
-  // (Sound 149 down to Sound 051); M000 to M099 (Driver 149 down to Driver 050).
-  const run_result sound = run_sound({"Enter"});
-  const pane_screen& sounds = sound.list_screen;
-  EXPECT_TRUE(sounds.contains("Alpha Sound") && sounds.contains("Sound 051")) << sounds.text();
-  EXPECT_FALSE(sounds.contains("Sound 050") || sounds.contains("Zeta")) << sounds.text();
-  expect_output("SOUNDSEL.BAT", sound_choice_batch("ALPHA.COM"));
+    // Both lists hold the first 100 drivers that the search delivers: ALPHA.COM and S000 to S098
+    // (Sound 149 down to Sound 051); M000 to M099 (Driver 149 down to Driver 050).
+    const run_result sound = run_sound({"Enter"});
+    const pane_screen& sounds = sound.list_screen;
+    EXPECT_TRUE(sounds.contains("Alpha Sound") && sounds.contains("Sound 051")) << sounds.text();
+    EXPECT_FALSE(sounds.contains("Sound 050") || sounds.contains("Zeta")) << sounds.text();
+    expect_output("SOUNDSEL.BAT", sound_choice_batch("ALPHA.COM"));
 
-  const run_result midi = run_midi({"Enter"});
-  EXPECT_TRUE(midi.list_screen.contains("Driver 050")) << midi.list_screen.text();
-  EXPECT_FALSE(midi.list_screen.contains("Driver 049")) << midi.list_screen.text();
-  expect_output("MIDISEL.BAT", midi_choice_batch);
-  EXPECT_FALSE(tree.exists("VELTRO.ADV")) << "M099.ADV does not exist: nothing to copy";
+    const run_result midi = run_midi({"Enter"});
+    EXPECT_TRUE(midi.list_screen.contains("Driver 050")) << midi.list_screen.text();
+    EXPECT_FALSE(midi.list_screen.contains("Driver 049")) << midi.list_screen.text();
+    expect_output("MIDISEL.BAT", midi_choice_batch);
+    EXPECT_FALSE(tree.exists("VELTRO.ADV")) << "M099.ADV does not exist: nothing to copy";
+    std::filesystem::remove_all(tree.work());
+    std::filesystem::create_directory(tree.work());
+  }
 }
 
 TEST_F(HostileDirectory, HugeSparseFilesAreReadOnlyAsFarAsTheirHeaders) {
