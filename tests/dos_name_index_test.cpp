@@ -149,6 +149,12 @@ TEST_F(DosNameIndex, ChangesAfterTheListingAreSeen) {
        },
        "OLD.ADD", "the file"},
       {"created by the program", true, [] { create_file("MADE.BAT", "made"); }, "made.bat", "made"},
+      {"a file with another name replaced by the program", true,
+       [] {
+         link("old.add", "twin.bat");
+         create_file("TWIN.BAT", "replaced");
+       },
+       "twin.bat", "replaced"},
       {"the program's own directory change", true, [] { dos_chdir("sub"); }, "OLD.ADD", "in sub"},
   };
   for (const change_case& c : cases) {
