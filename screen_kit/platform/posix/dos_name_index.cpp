@@ -63,18 +63,15 @@ bool is_listed_state(const struct stat& directory) {
 }
 
 int by_upper_case_then_bytes(const void* a, const void* b) {
-  const char* left = static_cast<const indexed_entry*>(a)->name;
-  const char* right = static_cast<const indexed_entry*>(b)->name;
-  const int ignoring_case = compare_ignoring_case(left, right);
-  return ignoring_case ? ignoring_case : strcmp(left, right);
+  return memcmp(a, b, 2 * indexed_name_size);
 }
 
-// The first entry not before name ignoring case.
-uint32_t lower_bound(const char* name) {
+// The first entry not before the upper-case name `key` (zero-padded).
+uint32_t lower_bound(const char* key) {
   uint32_t low = 0, high = listed.count;
   while (low < high) {
     const uint32_t middle = low + (high - low) / 2;
-    if (compare_ignoring_case(listed.entries[middle].name, name) < 0)
+    if (memcmp(listed.entries[middle].upper, key, indexed_name_size) < 0)
       low = middle + 1;
     else
       high = middle;
@@ -108,7 +105,9 @@ void add_to_index(const dirent& entry) {
     return;
   }
   indexed_entry& added = listed.entries[listed.count++];
-  memcpy(added.name, entry.d_name, length + 1);
+  memset(&added, 0, sizeof added);
+  memcpy(added.name, entry.d_name, length);
+  copy_upper_case(entry.d_name, added.upper, sizeof added.upper);
   added.type = entry.d_type;
 }
 
@@ -123,9 +122,11 @@ bool find_indexed(const char* directory_path, const char* name, indexed_names* f
   if (!listed.stands || strlen(name) >= indexed_name_size) return false;
   struct stat directory;
   if (stat(directory_path, &directory) != 0 || !is_listed_state(directory)) return false;
-  const uint32_t first = lower_bound(name);
+  char key[indexed_name_size] = {};
+  copy_upper_case(name, key, sizeof key);
+  const uint32_t first = lower_bound(key);
   uint32_t end = first;
-  while (end < listed.count && compare_ignoring_case(listed.entries[end].name, name) == 0)
+  while (end < listed.count && memcmp(listed.entries[end].upper, key, sizeof key) == 0)
     ++end;
   found->entries = listed.entries + first;
   found->count = end - first;

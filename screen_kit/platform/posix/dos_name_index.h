@@ -18,9 +18,12 @@
 // Names of at most 12 characters, all a DOS name can be, are indexed.
 constexpr unsigned indexed_name_size = 13;
 
+// Both names zero-padded, so that comparing the bytes of upper and name orders entries by
+// upper-case name, then byte order.
 struct indexed_entry {
-  char name[indexed_name_size];
-  unsigned char type;  // the directory's d_type: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
+  char upper[indexed_name_size];  // the name in upper case
+  char name[indexed_name_size];   // as in the directory
+  unsigned char type;             // the directory's d_type: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
 };
 
 // The entries of the index equal to one name ignoring case, in byte order.

@@ -65,14 +65,10 @@ char ascii_upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-int compare_ignoring_case(const char* a, const char* b) {
+bool equal_ignoring_case(const char* a, const char* b) {
   for (; *a && ascii_upper(*a) == ascii_upper(*b); ++a, ++b) {
   }
-  return static_cast<unsigned char>(ascii_upper(*a)) - static_cast<unsigned char>(ascii_upper(*b));
-}
-
-bool equal_ignoring_case(const char* a, const char* b) {
-  return compare_ignoring_case(a, b) == 0;
+  return ascii_upper(*a) == ascii_upper(*b);
 }
 
 void copy_upper_case(const char* name, char* out, size_t size) {

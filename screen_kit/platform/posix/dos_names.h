@@ -10,8 +10,6 @@ struct fcb_name {
 };
 
 char ascii_upper(char c);
-// Like strcmp, on the upper-case forms.
-int compare_ignoring_case(const char* a, const char* b);
 bool equal_ignoring_case(const char* a, const char* b);
 // Upper-case copy of name into out (size bytes, always zero-terminated).
 void copy_upper_case(const char* name, char* out, size_t size);
