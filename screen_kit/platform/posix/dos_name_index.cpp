@@ -2,6 +2,7 @@
 
 #include "dos_name_index.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -61,6 +62,8 @@ bool is_listed_state(const struct stat& directory) {
          directory.st_mtim.tv_sec == listed.modified.tv_sec &&
          directory.st_mtim.tv_nsec == listed.modified.tv_nsec;
 }
+
+static_assert(offsetof(indexed_entry, name) == indexed_name_size, "upper and name are adjacent");
 
 int by_upper_case_then_bytes(const void* a, const void* b) {
   return memcmp(a, b, 2 * indexed_name_size);
