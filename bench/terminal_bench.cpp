@@ -31,6 +31,9 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 constexpr int quiet_ms = 250;  // no output for this long: the program waits for a key
+// Nothing at all for this long: the program is taken to show nothing. Generous, for a scan of
+// a large directory before the first paint.
+constexpr int silent_ms = 120000;
 
 double milliseconds(clock_type::time_point from, clock_type::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -95,7 +98,7 @@ long read_until_quiet(int master, child_state* child, clock_type::time_point* la
     }
     if (child->exited) return total;
     if (total > 0 && milliseconds(*last_byte, clock_type::now()) >= quiet_ms) return total;
-    if (total == 0 && milliseconds(*last_byte, clock_type::now()) >= 5000) return total;
+    if (total == 0 && milliseconds(*last_byte, clock_type::now()) >= silent_ms) return total;
   }
 }
 

@@ -65,7 +65,8 @@ uint16_t dos_find_first(const char* pattern, uint8_t attrib, find_block* found);
 uint16_t dos_find_next(find_block* found);
 
 uint16_t dos_open(const char* path, uint8_t mode, uint16_t* handle);
-// A new file, or an existing one cut to length 0.
+// A new file, or an existing one cut to length 0. Where the target has links, a link or a file
+// with other names is replaced by a new file instead: a write never reaches another name.
 uint16_t dos_create(const char* path, uint16_t attrib, uint16_t* handle);
 uint16_t dos_close(uint16_t handle);
 // done < count without an error: end of file (read), disk full (write).

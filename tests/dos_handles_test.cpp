@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "dos_fixture.h"
@@ -35,6 +37,16 @@ std::string bytes_opened(const char* path) {
   std::string bytes = read_all(handle);
   EXPECT_EQ(dos_close(handle), dos_ok) << path;
   return bytes;
+}
+
+using Names = std::set<std::string>;
+
+// The names in the current directory.
+Names entry_names() {
+  Names names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.insert(entry.path().filename().string());
+  return names;
 }
 
 uint16_t write_text(uint16_t handle, const std::string& text, uint16_t* done) {
@@ -173,6 +185,55 @@ TEST_F(DosHandles, CreateReplacesASymbolicLinkAndLeavesItsTarget) {
   }
   EXPECT_EQ(file_bytes("TARGET.TXT"), "must stay");
   EXPECT_FALSE(exists_entry("NOWHERE"));
+}
+
+// A file with other names (hard links) under the created name: the name gets a new file with
+// the old one's permissions; every other name, in the directory or outside it, keeps its bytes.
+TEST_F(DosHandles, CreateReplacesAFileWithOtherNamesAndLeavesThem) {
+  const std::string outside = root + ".outside";  // beside the directory, on its file system
+  ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+  const struct {
+    const char* created;  // the DOS name created
+    const char* entry;    // the entry it finds, a hard link of `other`
+    std::string other;
+    Names names_after;  // in the directory
+  } cases[] = {
+      {"VELTRO.ADV", "VELTRO.ADV", "TANDY.ADV", {"TANDY.ADV", "VELTRO.ADV"}},
+      {"VELTRO.ADV", "veltro.adv", "TANDY.ADV", {"TANDY.ADV", "veltro.adv"}},  // whatever its case
+      {"MIDISEL.BAT", "MIDISEL.BAT", outside + "/victim.txt", {"MIDISEL.BAT"}},
+  };
+  for (const auto& c : cases) {
+    put_file(c.other, "the other name's bytes", 0640);
+    ASSERT_EQ(link(c.other.c_str(), c.entry), 0) << c.entry;
+    uint16_t handle = 0;
+    ASSERT_EQ(dos_create(c.created, 0, &handle), dos_ok) << c.entry;
+    uint16_t done = 0;
+    EXPECT_EQ(write_text(handle, "new", &done), dos_ok);
+    EXPECT_EQ(dos_close(handle), dos_ok);
+
+    EXPECT_EQ(file_bytes(c.entry), "new") << c.entry;
+    EXPECT_EQ(file_bytes(c.other), "the other name's bytes") << c.entry;
+    struct stat entry, other;
+    ASSERT_EQ(lstat(c.entry, &entry), 0);
+    ASSERT_EQ(lstat(c.other.c_str(), &other), 0);
+    EXPECT_TRUE(S_ISREG(entry.st_mode));
+    EXPECT_EQ(entry.st_mode & 07777, 0640u) << c.entry << ": the permissions stay";
+    EXPECT_EQ(entry.st_nlink, 1u) << c.entry;
+    EXPECT_EQ(other.st_nlink, 1u) << c.entry;
+    EXPECT_EQ(entry_names(), c.names_after) << "no temporary file is left";
+    scratch.remove_contents();
+    unlink(c.other.c_str());
+  }
+  EXPECT_EQ(rmdir(outside.c_str()), 0);
+}
+
+TEST_F(DosHandles, CreateRefusesAReadOnlyFileWithOtherNames) {
+  put_file("TANDY.ADV", "tandy", 0444);
+  ASSERT_EQ(link("TANDY.ADV", "VELTRO.ADV"), 0);
+  uint16_t handle = 0;
+  EXPECT_EQ(dos_create("VELTRO.ADV", 0, &handle), dos_access_denied);
+  EXPECT_EQ(file_bytes("VELTRO.ADV"), "tandy");
+  EXPECT_TRUE(dos_same_file("VELTRO.ADV", "TANDY.ADV"));
 }
 
 TEST_F(DosHandles, CreateFailuresGiveDosCodes) {

@@ -5,11 +5,13 @@
 // terminal as it found it, write nothing outside its working directory, and write its output
 // files as regular files in it.
 
+#include <ctype.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,29 +90,42 @@ class HostileDirectory : public ::testing::Test {
   fixture_tree tree;
 };
 
+// In upper case and in lower case, as a copy from a DOS disk may leave the names: the same lists
+// and the same batch lines, which name each file as the search delivers it.
 TEST_F(HostileDirectory, TenThousandProgramsWithoutTheSignatureAndOneHundredFiftyOfEachDriver) {
-  for (int i = 0; i < 10000; ++i)
-    tree.write(numbered("N%05d.COM", i), "MZ not a driver of the kit");
-  tree.write("ALPHA.COM", hostile::sound_driver("Alpha Sound"));
-  for (int i = 0; i < 150; ++i)
-    tree.write(numbered("S%03d.COM", i), hostile::sound_driver(numbered("Sound %03d", 149 - i)));
-  tree.write("ZETA.COM", hostile::sound_driver("Zeta Sound"));
-  for (int i = 0; i < 150; ++i)
-    tree.write(numbered("M%03d.ADD", i), numbered("Driver %03d\r\n", 149 - i));
+  for (const bool lower_case : {false, true}) {
+    const auto name = [&](const char* format, int number) {
+      std::string text = numbered(format, number);
+      if (lower_case)
+        for (char& c : text)
+          c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+      return text;
+    };
+    for (int i = 0; i < 10000; ++i)
+      tree.write(name("N%05d.COM", i), "MZ not a driver of the kit");
+    tree.write(name("ALPHA.COM", 0), hostile::sound_driver("Alpha Sound"));
+    for (int i = 0; i < 150; ++i)
+      tree.write(name("S%03d.COM", i), hostile::sound_driver(numbered("Sound %03d", 149 - i)));
+    tree.write(name("ZETA.COM", 0), hostile::sound_driver("Zeta Sound"));
+    for (int i = 0; i < 150; ++i)
+      tree.write(name("M%03d.ADD", i), numbered("Driver %03d\r\n", 149 - i));
 
-  // Both lists hold the first 100 drivers that the search delivers: ALPHA.COM and S000 to S098
-  // (Sound 149 down to Sound 051); M000 to M099 (Driver 149 down to Driver 050).
-  const run_result sound = run_sound({"Enter"});
-  const pane_screen& sounds = sound.list_screen;
-  EXPECT_TRUE(sounds.contains("Alpha Sound") && sounds.contains("Sound 051")) << sounds.text();
-  EXPECT_FALSE(sounds.contains("Sound 050") || sounds.contains("Zeta")) << sounds.text();
-  expect_output("SOUNDSEL.BAT", sound_choice_batch("ALPHA.COM"));
+    // Both lists hold the first 100 drivers that the search delivers: ALPHA.COM and S000 to S098
+    // (Sound 149 down to Sound 051); M000 to M099 (Driver 149 down to Driver 050).
+    const run_result sound = run_sound({"Enter"});
+    const pane_screen& sounds = sound.list_screen;
+    EXPECT_TRUE(sounds.contains("Alpha Sound") && sounds.contains("Sound 051")) << sounds.text();
+    EXPECT_FALSE(sounds.contains("Sound 050") || sounds.contains("Zeta")) << sounds.text();
+    expect_output("SOUNDSEL.BAT", sound_choice_batch("ALPHA.COM"));
 
-  const run_result midi = run_midi({"Enter"}, exit_copy_failed);
-  EXPECT_TRUE(midi.list_screen.contains("Driver 050")) << midi.list_screen.text();
-  EXPECT_FALSE(midi.list_screen.contains("Driver 049")) << midi.list_screen.text();
-  expect_output("MIDISEL.BAT", midi_choice_batch);
-  EXPECT_FALSE(tree.exists("VELTRO.ADV")) << "M099.ADV does not exist: nothing to copy";
+    const run_result midi = run_midi({"Enter"}, exit_copy_failed);
+    EXPECT_TRUE(midi.list_screen.contains("Driver 050")) << midi.list_screen.text();
+    EXPECT_FALSE(midi.list_screen.contains("Driver 049")) << midi.list_screen.text();
+    expect_output("MIDISEL.BAT", midi_choice_batch);
+    EXPECT_FALSE(tree.exists("VELTRO.ADV")) << "M099.ADV does not exist: nothing to copy";
+    std::filesystem::remove_all(tree.work());
+    std::filesystem::create_directory(tree.work());
+  }
 }
 
 TEST_F(HostileDirectory, HugeSparseFilesAreReadOnlyAsFarAsTheirHeaders) {
@@ -285,6 +300,37 @@ TEST_F(HostileDirectory, OutputNamesThatAreLinksInAnotherCaseAreReplacedToo) {
   run_sound({"Escape"});
   expect_output("soundsel.bat", cancel_batch);
   EXPECT_EQ(tree.read("../outside/victim.txt"), "precious");
+}
+
+// An output name that is one of several hard links of a file, in the directory or outside it:
+// the name gets a new file and the other names keep their bytes. A link of the chosen driver is
+// that driver itself, so it is not copied onto itself.
+TEST_F(HostileDirectory, OutputNamesWithOtherHardLinksAreReplacedNotWrittenThrough) {
+  tree.write("../outside/victim.txt", "precious");
+  tree.hard_link("MIDISEL.BAT", "../outside/victim.txt");
+  tree.hard_link("soundsel.bat", "../outside/victim.txt");
+  tree.write("SYNTH.ADD", "Synth\r\n");
+  tree.write("SYNTH.ADV", "the synth driver");
+  tree.write("TANDY.ADD", "Tandy 3-voice\r\n");
+  tree.write("TANDY.ADV", "the tandy driver");
+  tree.hard_link("VELTRO.ADV", "TANDY.ADV");
+  tree.write("SYNTH.COM", hostile::sound_driver("Synth"));
+
+  run_midi({"Enter"});  // Synth, the first in the list
+  expect_output("MIDISEL.BAT", midi_choice_batch);
+  expect_output("VELTRO.ADV", "the synth driver");
+  EXPECT_EQ(tree.read("TANDY.ADV"), "the tandy driver");
+  run_sound({"Enter"});
+  expect_output("soundsel.bat", sound_choice_batch("SYNTH.COM"));
+  EXPECT_EQ(tree.read("../outside/victim.txt"), "precious");
+
+  ASSERT_EQ(unlink(tree.in_work("VELTRO.ADV").c_str()), 0);
+  tree.hard_link("VELTRO.ADV", "SYNTH.ADV");
+  run_midi({"Enter"});
+  struct stat installed;
+  ASSERT_EQ(stat(tree.in_work("SYNTH.ADV").c_str(), &installed), 0);
+  EXPECT_EQ(installed.st_nlink, 2u) << "VELTRO.ADV is still the chosen driver itself";
+  EXPECT_EQ(tree.read("VELTRO.ADV"), "the synth driver");
 }
 
 TEST_F(HostileDirectory, OutputNamesThatAreNotFilesAreLeftAloneWithoutWaiting) {

@@ -138,6 +138,10 @@ void fixture_tree::link(const std::string& name, const std::string& target) cons
   check(symlink(target.c_str(), in_work(name).c_str()) == 0, "symlink " + name);
 }
 
+void fixture_tree::hard_link(const std::string& name, const std::string& existing) const {
+  check(::link(in_work(existing).c_str(), in_work(name).c_str()) == 0, "link " + name);
+}
+
 std::string fixture_tree::read(const std::string& name) const {
   return test_support::read_bytes(in_work(name));
 }

@@ -40,7 +40,8 @@ class fixture_tree {
   void fifo(const std::string& name) const;
   void socket(const std::string& name) const;
   void directory(const std::string& name) const;
-  void link(const std::string& name, const std::string& target) const;
+  void link(const std::string& name, const std::string& target) const;  // a symbolic link
+  void hard_link(const std::string& name, const std::string& existing) const;
 
   std::string read(const std::string& name) const;      // "" when missing
   bool exists(const std::string& name) const;           // as an entry, a dangling link included

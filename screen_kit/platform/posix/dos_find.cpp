@@ -13,6 +13,7 @@
 
 #include "dos_clock.h"
 #include "dos_errors.h"
+#include "dos_name_index.h"
 #include "dos_names.h"
 #include "dos_path.h"
 #include "dos_retry.h"
@@ -91,13 +92,11 @@ void drop_case_duplicates() {
   current.count = kept;
 }
 
+// The listing also renews the index of the directory's names, for the opens of what it finds.
 int read_matches(DIR* directory, const fcb_name& pattern) {
-  errno = 0;
-  while (const dirent* entry = readdir(directory)) {
-    if (const int error = add_if_match(directory, entry->d_name, pattern)) return error;
-    errno = 0;
-  }
-  return errno;
+  return list_directory(directory, [&](const dirent& entry) {
+    return add_if_match(directory, entry.d_name, pattern);
+  });
 }
 
 int take_snapshot(const char* dos_pattern) {

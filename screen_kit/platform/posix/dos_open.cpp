@@ -5,6 +5,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,17 +50,19 @@ int open_failure(const char* path, int error) {
 }
 
 // DOS opens neither FIFOs, sockets or directories, which are no files to it, nor, for writing,
-// read-only files.
+// read-only files. Reads and writes of what it opens block as usual again: only a device needs
+// the flag taken back, as a regular file never waits, with or without it (open(2)).
 int refuse_if_not_allowed(int descriptor, uint8_t mode) {
   struct stat info;
   if (fstat(descriptor, &info) != 0) return errno;
   if (is_no_file(info.st_mode)) return EACCES;
   if (mode != dos_read_access && (info.st_mode & write_bits) == 0) return EACCES;
-  return 0;
+  if (S_ISREG(info.st_mode)) return 0;
+  return fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0 ? 0 : errno;
 }
 
 // Opened without blocking, so a FIFO put in a file's place never makes the program wait for its
-// other end; reads and writes then block as usual.
+// other end.
 int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   host_path path;
   if (!translate_dos_path(dos_path, &path)) return errno;
@@ -65,10 +70,7 @@ int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   const int descriptor =
       open_interruptible(path.text, access_flags(mode) | O_NONBLOCK | common_flags);
   if (descriptor < 0) return open_failure(path.text, errno);
-  int error = refuse_if_not_allowed(descriptor, mode);
-  if (error == 0 && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
-    error = errno;
-  if (error != 0) {
+  if (const int error = refuse_if_not_allowed(descriptor, mode)) {
     close(descriptor);
     return error;
   }
@@ -80,9 +82,34 @@ int create_new(const char* path, mode_t mode) {
   return open_interruptible(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | common_flags, mode);
 }
 
+// A new file in place of a regular one that has other names (hard links): made beside it under
+// a temporary name with the same permissions, then renamed over it. The other names keep the old
+// file and its bytes, and a failure leaves the name as it was. The temporary name is a dot-file,
+// which has no DOS name, so a search never delivers one that a crash left behind.
+int replace_linked_file(const char* path, const struct stat& info) {
+  const char* slash = strrchr(path, '/');
+  const int name_at = slash ? static_cast<int>(slash - path + 1) : 0;
+  host_path temporary;
+  const int length = snprintf(temporary.text, sizeof temporary.text, "%.*s.%s.XXXXXX", name_at,
+                              path, path + name_at);
+  if (length < 0 || static_cast<size_t>(length) >= sizeof temporary.text) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const int descriptor = mkostemp(temporary.text, O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (fchmod(descriptor, info.st_mode & 0777) == 0 && rename(temporary.text, path) == 0)
+    return descriptor;
+  const int error = errno;
+  unlink(temporary.text);
+  close(descriptor);
+  errno = error;
+  return -1;
+}
+
 // An existing entry at the name: a regular file is cut to length 0 (its attribute stays as it
-// is), a link is replaced by a new file (never written through), a device is opened as it is;
-// anything else is refused.
+// is), or replaced when it has other names; a link is replaced by a new file; neither is ever
+// written through. A device is opened as it is; anything else is refused.
 int open_for_create(const char* path, const struct stat& info, mode_t mode) {
   if (S_ISLNK(info.st_mode)) {
     if (unlink(path) != 0) return -1;
@@ -93,6 +120,7 @@ int open_for_create(const char* path, const struct stat& info, mode_t mode) {
       errno = EACCES;
       return -1;
     }
+    if (info.st_nlink > 1) return replace_linked_file(path, info);
     return open_interruptible(path, O_RDWR | O_TRUNC | O_NOFOLLOW | common_flags);
   }
   if (S_ISCHR(info.st_mode)) return open_interruptible(path, O_RDWR | common_flags);
