@@ -9,3 +9,7 @@ add_dosbox_tests(dosbox_feeder ${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/feeder_tes
 # The programs' disk error prompt through a critical error that the feeder raises, and the
 # driver copy's date-and-time call.
 add_dosbox_tests(dosbox_critical ${CMAKE_CURRENT_SOURCE_DIR}/dos/critical/critical_test.py)
+
+# The programs' command tail: /?, anything else, blanks.
+add_dosbox_tests(dosbox_command_line
+  ${CMAKE_CURRENT_SOURCE_DIR}/dos/command_line/command_line_test.py)

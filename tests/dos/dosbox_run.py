@@ -201,9 +201,10 @@ def collect_outputs(out, e_dir):
 
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
-        batch=None, cwd=None, keep_work=False):
+        batch=None, cwd=None, keep_work=False, tail=None):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
-    cwd: a directory of the fixture to start in instead of its root."""
+    cwd: a directory of the fixture to start in instead of its root. tail: the program's command
+    tail (DOS gives it with the blank before it), otherwise empty."""
     out = Path(out).resolve()
     fixture_dir = Path(fixture_dir)
     if not fixture_dir.is_dir():
@@ -216,6 +217,8 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
         flags.append(feeder_critical_flag(critical))
     if no_fail:
         flags.append("/N")
+    if tail is not None:
+        flags.append("/T " + tail)  # the feeder hands on everything after "/T "
     words = key_words(keys)
     if shutil.which("dosbox") is None:
         raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
@@ -297,6 +300,7 @@ def main(argv=None):
     parser.add_argument("--critical", help="open:NAME[:COUNT] or create:NAME[:COUNT]")
     parser.add_argument("--no-fail", action="store_true",
                         help="the critical error does not allow 'fail'")
+    parser.add_argument("--tail", help="the program's command tail, e.g. ' /?'")
     parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
                         "runs the feeder with the program as %%KEYFEED%%")
     parser.add_argument("--cwd", help="start in this directory of the fixture, not its root")
@@ -305,7 +309,8 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
-                     args.critical, args.no_fail, args.batch, args.cwd, args.keep_work)
+                     args.critical, args.no_fail, args.batch, args.cwd, args.keep_work,
+                     args.tail)
     except (RunError, ValueError, OSError) as error:
         print(f"dosbox_run: {error}", file=sys.stderr)
         return 1
