@@ -33,8 +33,10 @@ function(install_compressed source destination)
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
+# The pages name the project's version.
 foreach(page IN ITEMS midi_select.1 sound_select.1)
-  install_compressed(${project_root}/man/${page} ${CMAKE_INSTALL_MANDIR}/man1)
+  configure_file(${project_root}/man/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page} @ONLY)
+  install_compressed(${CMAKE_CURRENT_BINARY_DIR}/man/${page} ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 install_compressed(${project_root}/packaging/changelog ${doc_dir})
 add_custom_target(documentation ALL DEPENDS ${compressed_files})

@@ -56,8 +56,8 @@ programs="./usr/bin/midi_select ./usr/bin/sound_select"
 doc_dir=./usr/share/doc/driver-selectors
 pages="./usr/share/man/man1/midi_select.1.gz ./usr/share/man/man1/sound_select.1.gz"
 documents="$doc_dir/copyright $doc_dir/changelog.gz"
-directories="./ ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/
-  ./usr/share/doc/ $doc_dir/"
+directories="./ ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/"
+directories+=" ./usr/share/doc/ $doc_dir/"
 dpkg-deb -c "$deb" >"$work/listing"
 while read -r mode _owner _size _date _time name _rest; do
   case "$mode" in
