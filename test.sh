@@ -25,6 +25,7 @@ have valgrind "the tests under valgrind" || true
 have strace "the tests through strace" || true
 have dpkg-deb "the package test" || true
 have lintian "lintian in the package test" || true
+have groff "the manual pages' format check in the package test" || true
 ctest_options=()
 have dosbox "the DOS programs' tests in DOSBox" || ctest_options+=(-LE dosbox)
 presets=(default sanitize)
