@@ -1,5 +1,6 @@
 // What midi_select --help prints.
 
+#include "help_text.h"
 #include "midi_select.h"
 
 namespace {
@@ -18,14 +19,7 @@ const char help_text[] =
     "  reads   X.ADV        the chosen driver\n"
     "  writes  VELTRO.ADV   a copy of the chosen driver, same bytes, date and time\n"
     "  writes  MIDISEL.BAT  runs the kit's loader and PART3; after ESC only CLS\n"
-    "\n"
-    "Keys: Up and Down (or Left and Right) move the bar, Enter chooses, ESC cancels\n"
-    "the demo. At the disk error prompt: R retries, ESC terminates the installation.\n"
-    "\n"
-    "Options:\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the name and the version and exit\n"
-    "Any other argument is refused (status 2) before a file is read or written.\n"
+    "\n" SELECTOR_HELP_KEYS_AND_OPTIONS
     "\n"
     "Exit status:\n"
     "  0      done: a driver chosen and MIDISEL.BAT written, or ESC\n"

@@ -1,5 +1,6 @@
 // What sound_select --help prints.
 
+#include "help_text.h"
 #include "sound_select.h"
 
 namespace {
@@ -16,14 +17,7 @@ const char help_text[] =
     "Files, all in the current directory (names matched without regard to case):\n"
     "  reads   *.COM         bytes 3-8 (KARNEF) and 12-51 (the description)\n"
     "  writes  SOUNDSEL.BAT  runs the chosen driver and PART2; after ESC only CLS\n"
-    "\n"
-    "Keys: Up and Down (or Left and Right) move the bar, Enter chooses, ESC cancels\n"
-    "the demo. At the disk error prompt: R retries, ESC terminates the installation.\n"
-    "\n"
-    "Options:\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the name and the version and exit\n"
-    "Any other argument is refused (status 2) before a file is read or written.\n"
+    "\n" SELECTOR_HELP_KEYS_AND_OPTIONS
     "\n"
     "Exit status:\n"
     "  0      done: SOUNDSEL.BAT written and closed, after a choice or ESC\n"
