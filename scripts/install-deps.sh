@@ -51,8 +51,10 @@ for purpose in "$@"; do
 done
 packages=()
 while read -r purpose package _; do
-  [[ -n "$purpose" && "$wanted" == *" $purpose "* && " ${packages[*]-} " != *" $package "* ]] &&
+  if [[ -n "$purpose" && "$wanted" == *" $purpose "* && " ${packages[*]-} " != *" $package "* ]]
+  then
     packages+=("$package")
+  fi
 done <<<"$needs"
 
 if ! command -v dpkg-query >/dev/null; then
@@ -77,9 +79,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "install-deps.sh: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null || {
-  apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-} || {
+install_missing() { apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null; }
+install_missing || { apt-get update -q >/dev/null && install_missing; } || {
   echo "install-deps.sh: apt-get could not install ${missing[*]}" >&2
   exit 1
 }
