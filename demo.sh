@@ -4,8 +4,10 @@
 #
 # usage: ./demo.sh [midi|sound]    no argument: midi, then sound
 #
-# Builds the default preset (build/) when needed; BUILD_DIR=<dir> builds and runs from another
-# build directory instead. The temporary directory is left in place for a closer look.
+# Builds the programs with the preset `programs` (build-programs/; a C++ compiler, CMake,
+# pkg-config and the terminfo headers are all it needs) when needed; BUILD_DIR=<dir> builds and
+# runs from another build directory instead. The temporary directory is left in place for a
+# closer look.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
@@ -15,7 +17,7 @@ usage() {
 }
 
 build_programs() {
-  "$root/scripts/install-deps.sh" test
+  "$root/scripts/install-deps.sh" demo
   if [ -n "${BUILD_DIR:-}" ]; then
     local build_dir
     build_dir=$(realpath -m "$BUILD_DIR")
@@ -23,9 +25,10 @@ build_programs() {
     [ -f "$build_dir/CMakeCache.txt" ] || cmake -S "$root" -B "$build_dir" >/dev/null
     cmake --build "$build_dir" -j "$(nproc)" --target "$@" >/dev/null
   else
-    bin_dir="$root/build/bin"
-    (cd "$root" && { [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null; } &&
-      cmake --build --preset default -j "$(nproc)" --target "$@" >/dev/null)
+    bin_dir="$root/build-programs/bin"
+    (cd "$root" &&
+      { [ -f build-programs/CMakeCache.txt ] || cmake --preset programs >/dev/null; } &&
+      cmake --build --preset programs -j "$(nproc)" --target "$@" >/dev/null)
   fi
 }
 

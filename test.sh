@@ -1,23 +1,49 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as built, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, after a few seconds of each fuzz target, so CTest's summary comes
-# last. Installs what is missing first (Debian packages, when run as root).
+# UndefinedBehaviorSanitizer, once built by clang in Release, after a few seconds of each fuzz
+# target. Installs what is missing first (Debian packages, when run as root); a part whose tool
+# is still missing is skipped with a line that says so, repeated after CTest's last summary.
+#
+# JOBS=<n> sets the number of parallel build and test jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-deps.sh test
+./scripts/install-deps.sh test fuzz
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 status=0
+skipped=()
+# have TOOL PART: whether TOOL is installed; if not, PART is skipped with a line.
+have() {
+  command -v "$1" >/dev/null && return 0
+  skipped+=("skipped: $2 ($1 is not installed: scripts/install-deps.sh test)")
+  echo "${skipped[-1]}"
+  return 1
+}
+have tmux "the tests that drive the real programs in a terminal" || true
+have valgrind "the tests under valgrind" || true
+have strace "the tests through strace" || true
+have dpkg-deb "the package test" || true
+have lintian "lintian in the package test" || true
+have groff "the manual pages' format check in the package test" || true
+ctest_options=()
+have dosbox "the DOS programs' tests in DOSBox" || ctest_options+=(-LE dosbox)
+presets=(default sanitize)
+have clang++ "the clang Release build" && presets+=(clang-release)
 
 echo "=== fuzz targets ==="
-./scripts/fuzz.sh --brief || status=1
+fuzz_report=$(./scripts/fuzz.sh --brief) || status=1
+echo "$fuzz_report"
+mapfile -t -O "${#skipped[@]}" skipped < <(grep '^skipped:' <<<"$fuzz_report")
 
-for preset in default sanitize; do
+for preset in "${presets[@]}"; do
   echo "=== $preset build ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "=== $preset tests ==="
-  ctest --preset "$preset" -j "$jobs" || status=1
+  ctest --preset "$preset" -j "$jobs" "${ctest_options[@]}" || status=1
+done
+for line in "${skipped[@]}"; do
+  echo "$line"
 done
 exit $status

@@ -1,17 +1,19 @@
-# `cpack` builds one Debian package of both programs and their manual pages from what
-# cmake/install.cmake installs.
+# `cpack` builds one Debian package of both programs, their manual pages, the licence and the
+# changelog from what cmake/install.cmake installs. The version is the project's.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME driver-selectors)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_NAME ${SELECTOR_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "VELTRO/KARNEF demo disk")
 set(CPACK_PACKAGE_CONTACT "VELTRO/KARNEF selector maintainers <maintainers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "driver selectors of the VELTRO/KARNEF sound kits' demo and install disk")
+# The lines of the long description stay within 80 columns, as Debian's tools show them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Two text-mode menus that run inside the kits' install chain. midi_select lists the MIDI "
-    "drivers described by *.ADD files, installs the chosen one as VELTRO.ADV and writes "
-    "MIDISEL.BAT; sound_select lists the digitized sound driver programs (*.COM carrying the "
-    "KARNEF signature) and writes SOUNDSEL.BAT, which runs the chosen one.")
+    "Two text-mode menus that run inside the kits' install chain.\n"
+    "midi_select lists the MIDI drivers described by *.ADD files, installs the\n"
+    "chosen one as VELTRO.ADV and writes MIDISEL.BAT; sound_select lists the\n"
+    "digitized sound driver programs (*.COM carrying the KARNEF signature) and\n"
+    "writes SOUNDSEL.BAT, which runs the chosen one.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

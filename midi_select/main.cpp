@@ -3,6 +3,6 @@
 #include "midi_select.h"
 #include "program_run.h"
 
-int main() {
-  return run_program(run_midi_select);
+int main(int argument_count, char** arguments) {
+  return run_program(midi_select_about, run_midi_select, argument_count, arguments);
 }

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "program_about.h"
+
 struct midi_driver_entry {
   char description[41];
   char file_name[13];
@@ -17,3 +19,6 @@ int compare_descriptions(const void* a, const void* b);
 
 // The whole main flow; returns the exit status.
 int run_midi_select();
+
+// What --help and --version say (help.cpp), or /? on DOS (dos_help.cpp).
+extern const program_about midi_select_about;

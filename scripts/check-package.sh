@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package of both programs and checks it: its files are exactly the two
-# programs and their two manual pages (directories and documentation aside), its control data
-# names the package, the version and the terminfo library it needs, the pages format without
-# warnings, and the packaged programs run (and refuse to work without a terminal).
+# programs, their two manual pages, the licence as copyright and the changelog; its control data
+# names the package, the programs' own version and the terminfo library it needs; the changelog's
+# latest entry is that version; the pages format without warnings; lintian (where installed)
+# reports no error and no warning; and the packaged programs run (and refuse to work without a
+# terminal).
 #
 # Usage: scripts/check-package.sh [BUILD_DIR]
 #   BUILD_DIR  a configured and built tree; without it a release tree is configured and built
@@ -19,10 +21,9 @@ fi
 build=${1:-}
 if [ -z "$build" ]; then
   build=$root/build-package
-  # The package needs only the programs and the pages, so installing must not build the tests.
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-    >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target midi_select sound_select manual_pages >/dev/null
+  # The package needs only the programs and the pages, as the preset `programs` builds them.
+  cmake --preset programs -S "$root" -B "$build" >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target midi_select sound_select documentation >/dev/null
 fi
 if [ ! -f "$build/CPackConfig.cmake" ]; then
   echo "$build has no CPack configuration: the top CMakeLists.txt must include" \
@@ -52,35 +53,45 @@ deb=${debs[0]}
 
 # The file list. dpkg-deb -c prints tar's long listing: mode, owner, size, date, time, name.
 programs="./usr/bin/midi_select ./usr/bin/sound_select"
+doc_dir=./usr/share/doc/driver-selectors
 pages="./usr/share/man/man1/midi_select.1.gz ./usr/share/man/man1/sound_select.1.gz"
+documents="$doc_dir/copyright $doc_dir/changelog.gz"
 directories="./ ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/"
-doc_dir=./usr/share/doc/
+directories+=" ./usr/share/doc/ $doc_dir/"
 dpkg-deb -c "$deb" >"$work/listing"
 while read -r mode _owner _size _date _time name _rest; do
   case "$mode" in
     d*)
-      [[ " $directories " == *" $name "* || "$name" == "$doc_dir"* ]] ||
-        fail "unexpected directory $name"
+      [[ " $directories " == *" $name "* ]] || fail "unexpected directory $name"
       ;;
     *)
       if [[ " $programs " == *" $name "* ]]; then
         [ "$mode" = "-rwxr-xr-x" ] || fail "$name has mode $mode, expected -rwxr-xr-x"
-      elif [[ " $pages " == *" $name "* ]]; then
+      elif [[ " $pages $documents " == *" $name "* ]]; then
         [ "$mode" = "-rw-r--r--" ] || fail "$name has mode $mode, expected -rw-r--r--"
-      elif [[ "$name" != "$doc_dir"* ]]; then
+      else
         fail "unexpected file $name"
       fi
       ;;
   esac
 done <"$work/listing"
-for name in $programs $pages; do
+for name in $programs $pages $documents; do
   grep -q " $name\$" "$work/listing" || fail "missing $name"
 done
+dpkg-deb -x "$deb" "$work/root"
+cmp -s "$work/root/$doc_dir/copyright" "$root/LICENSE" || fail "copyright is not the LICENSE"
 
-# The control data.
+# The control data. The version is the one the programs print.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = driver-selectors ] || fail "package name is '$(field Package)'"
-[ "$(field Version)" = 1.0.0 ] || fail "version is '$(field Version)'"
+for program in $programs; do
+  printed=$("$work/root/$program" --version </dev/null 2>&1) || true
+  [ "$printed" = "$(basename "$program") $(field Version)" ] ||
+    fail "package version '$(field Version)', $program --version says '$printed'"
+done
+latest=$(gzip -dc "$work/root/$doc_dir/changelog.gz" | head -n 1)
+[[ "$latest" == "driver-selectors ($(field Version)) "* ]] ||
+  fail "the changelog's latest entry is '$latest', not version $(field Version)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
 # The programs read the terminal's capabilities through ncursesw's terminfo library.
@@ -90,7 +101,6 @@ depends=$(field Depends)
 
 # What was packaged works: the pages format cleanly, and each program, with no terminal to draw
 # on, says so and exits with status 2 before touching anything.
-dpkg-deb -x "$deb" "$work/root"
 if command -v groff >/dev/null; then
   for page in $pages; do
     warnings=$(gzip -dc "$work/root/$page" | groff -man -Tutf8 -ww -z 2>&1) || true
@@ -102,6 +112,14 @@ for program in $programs; do
   (cd "$work" && "$work/root/$program" </dev/null >/dev/null 2>&1) || status=$?
   [ "$status" -eq 2 ] || fail "$program without a terminal exited with $status, expected 2"
 done
+
+# lintian, as a distribution would run it: no error, no warning (informational tags aside).
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log" || cat "$work/lintian.log")"
+else
+  echo "lintian is not installed: the package is not linted" >&2
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "--- dpkg-deb -c" >&2

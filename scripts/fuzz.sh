@@ -11,7 +11,8 @@
 # build-fuzz/corpus/<target>/ and read again by the next run. An input that breaks a target is
 # left in build-fuzz/artifacts/<target>/, its report in build-fuzz/logs/<target>.log, and the
 # script fails; `build-fuzz/<target> <input>` replays it. Without clang++ and libFuzzer the
-# brief run is skipped (status 0), any other run fails.
+# brief run is skipped with a line that says so (status 0), any other run fails. Warnings are
+# errors here, as in the development presets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -36,8 +37,8 @@ all_targets=(midi_description_fuzz sound_header_fuzz text_stream_fuzz path_split
 ((${#targets[@]})) || targets=("${all_targets[@]}")
 
 skip_or_fail() {
+  ((brief)) && { echo "skipped: the fuzz targets ($1: scripts/install-deps.sh fuzz)"; exit 0; }
   echo "fuzz.sh: $1" >&2
-  ((brief)) && { echo "fuzz.sh: fuzz targets skipped"; exit 0; }
   exit 1
 }
 command -v clang++ >/dev/null || skip_or_fail "clang++ is not installed"
@@ -46,7 +47,8 @@ echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long)
   skip_or_fail "clang++ cannot link libFuzzer (-fsanitize=fuzzer)"
 
 build=$root/build-fuzz
-cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >"$build.configure.log" 2>&1 ||
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 rm -f "$build.configure.log"
 if ((brief)); then

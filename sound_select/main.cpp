@@ -3,6 +3,6 @@
 #include "program_run.h"
 #include "sound_select.h"
 
-int main() {
-  return run_program(run_sound_select);
+int main(int argument_count, char** arguments) {
+  return run_program(sound_select_about, run_sound_select, argument_count, arguments);
 }

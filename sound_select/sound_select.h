@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "program_about.h"
+
 constexpr int driver_name_capacity = 100;
 constexpr int driver_name_size = 13;
 constexpr int driver_description_size = 41;
@@ -15,3 +17,6 @@ int16_t scan_digital_drivers(char names[][driver_name_size], char** descriptions
 // 255 when creating, writing or closing it failed. Running out of memory while the list is
 // built ends the program inside the call, through fatal_exit (status 1).
 int run_sound_select();
+
+// What --help and --version say (help.cpp), or /? on DOS (dos_help.cpp).
+extern const program_about sound_select_about;

@@ -9,7 +9,8 @@ add_library(dos_runtime_strings_for_test OBJECT
 target_include_directories(dos_runtime_strings_for_test BEFORE PRIVATE
   ${CMAKE_SOURCE_DIR}/screen_kit/platform/dos/include)
 target_compile_options(dos_runtime_strings_for_test PRIVATE
-  -include ${CMAKE_CURRENT_SOURCE_DIR}/dos_runtime_test_names.h ${PLAIN_CODE_OPTIONS})
+  -include ${CMAKE_CURRENT_SOURCE_DIR}/dos_runtime_test_names.h ${PLAIN_CODE_OPTIONS}
+  ${RUNTIME_LOOP_OPTIONS})
 
 add_executable(dos_runtime_tests
   dos_runtime_heap_test.cpp

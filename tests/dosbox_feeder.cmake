@@ -12,3 +12,7 @@ add_dosbox_tests(dosbox_critical ${CMAKE_CURRENT_SOURCE_DIR}/dos/critical/critic
 
 # The programs' exit statuses after a disk that fills up, on a floppy image.
 add_dosbox_tests(dosbox_status ${CMAKE_CURRENT_SOURCE_DIR}/dos/status/status_test.py)
+
+# The programs' command tail: /?, anything else, blanks.
+add_dosbox_tests(dosbox_command_line
+  ${CMAKE_CURRENT_SOURCE_DIR}/dos/command_line/command_line_test.py)

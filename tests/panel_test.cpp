@@ -76,6 +76,14 @@ std::string line(int count) {
   return std::string(size_t(count), '-');
 }
 
+// A top row without a caption: the two corners with count pieces of line between them.
+std::string bare_top(int count) {
+  std::string top(size_t(count) + 2, '-');
+  top.front() = '<';
+  top.back() = '>';
+  return top;
+}
+
 const panel_case panel_cases[] = {
     {"the list box of 40 drivers", 16, 6, 63, 20, 7, 0, "Midi Drivers Available", 1, 0x70,
      "<" + line(11) + " Midi Drivers Available " + line(11) + ">"},
@@ -84,16 +92,16 @@ const panel_case panel_cases[] = {
     {"only right and left reversed", 30, 4, 10, 9, 4, 15, "Box", 0, 0x4F,
      "<" + line(7) + " Box " + line(7) + ">"},
     {"7 wide keeps one character", 10, 3, 16, 8, 7, 0, "Hello", 1, 0x70, "<- H ->"},
-    {"6 wide shows no caption", 10, 3, 15, 8, 7, 0, "Hello", 1, 0x70, "<" + line(4) + ">"},
-    {"empty caption", 10, 3, 30, 8, 1, 15, "", 0, 0x1F, "<" + line(19) + ">"},
+    {"6 wide shows no caption", 10, 3, 15, 8, 7, 0, "Hello", 1, 0x70, bare_top(4)},
+    {"empty caption", 10, 3, 30, 8, 1, 15, "", 0, 0x1F, bare_top(19)},
     {"caption of exactly width - 6", 10, 3, 21, 8, 7, 0, "ABCDEF", 1, 0x70, "<- ABCDEF ->"},
     {"longer caption cut to width - 6", 10, 3, 21, 8, 7, 0, "ABCDEFGH", 1, 0x70, "<- ABCDEF ->"},
     {"odd caption, single frame", 5, 2, 25, 10, 2, 14, "Odd", 0, 0x2E,
      "<" + line(7) + " Odd " + line(7) + ">"},
     {"2 wide: corners only on the edges", 10, 3, 11, 8, 7, 0, "Hi", 1, 0x70, "<>"},
     {"2 high: no sides", 10, 3, 20, 4, 7, 0, "Hi", 1, 0x70, "<-- Hi --->"},
-    {"background keeps three bits", 40, 12, 60, 18, 9, 14, "", 1, 0x1E, "<" + line(19) + ">"},
-    {"blinking foreground", 40, 12, 60, 18, 4, 0x8F, "", 1, 0xCF, "<" + line(19) + ">"},
+    {"background keeps three bits", 40, 12, 60, 18, 9, 14, "", 1, 0x1E, bare_top(19)},
+    {"blinking foreground", 40, 12, 60, 18, 4, 0x8F, "", 1, 0xCF, bare_top(19)},
     {"widest caption of the screen", 1, 2, 80, 24, 7, 0,
      "0123456789012345678901234567890123456789012345678901234567890123456789012345678", 0, 0x70,
      "<- 01234567890123456789012345678901234567890123456789012345678901234567890123 ->"},
@@ -156,8 +164,8 @@ TEST_F(Panel, FullScreenPanelDoesNotScroll) {
   put_screen(under);
   ASSERT_EQ(_wscroll, 1);
   draw_panel(1, 1, 80, 25, 1, 15, "", 1);
-  EXPECT_TRUE(same_screen(panel_over(under, 1, 1, 80, 25, 0x1F, 1, "<" + line(78) + ">"),
-                          current_screen()));
+  EXPECT_TRUE(
+      same_screen(panel_over(under, 1, 1, 80, 25, 0x1F, 1, bare_top(78)), current_screen()));
   EXPECT_EQ(console_cursor_column(), 1);  // the last corner's wrap stays on row 25
   EXPECT_EQ(console_cursor_row(), 25);
   EXPECT_EQ(_wscroll, 1);

@@ -293,8 +293,11 @@ TEST(SoundCatalogue, OrderIsByteOrderUpperCaseFirstPrefixFirst) {
 
 TEST(SoundCatalogue, MoreThanAHundredDriversKeepsTheFirstHundredInSearchOrder) {
   scratch_directory dir;
-  for (int i = 0; i < 105; ++i)
-    dir.write("D" + std::to_string(i) + ".COM", driver_bytes("Driver of D" + std::to_string(i)));
+  for (int i = 0; i < 105; ++i) {
+    std::string name = "D";
+    name += std::to_string(i);
+    dir.write(name + ".COM", driver_bytes("Driver of " + name));
+  }
   const std::vector<std::string> order = search_order("*.COM");
   ASSERT_EQ(order.size(), 105u);
 
@@ -407,7 +410,9 @@ TEST(SoundDriverSort, ResultIsAscendingAndKeepsEachNameWithItsDescription) {
       std::string description(random() % 4, 'a');
       for (char& c : description)
         c = char("aAb\xE9"[random() % 4]);
-      input.push_back({"N" + std::to_string(i), description});
+      std::string name = "N";
+      name += std::to_string(i);
+      input.push_back({name, description});
     }
     const std::vector<sort_entry> output = sorted(input);
     ASSERT_EQ(output.size(), input.size());

@@ -107,6 +107,7 @@ int demo_flow() {
 
 }  // namespace
 
-int main() {
-  return run_program(demo_flow);
+int main(int argument_count, char** arguments) {
+  const program_about about = {"terminal_demo", "The terminal backend's test program.\n"};
+  return run_program(about, demo_flow, argument_count, arguments);
 }

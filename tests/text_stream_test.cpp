@@ -43,7 +43,7 @@ TEST_F(TextStream, ReadsDropCarriageReturnsAndEndAtCtrlZ) {
       {"", ""},
       {"cr before z\r\x1a\r\n", "cr before z"},
       {long_line + "\r\n" + "next", long_line + "\n"},
-      {"\r" + std::string(45, 'x'), std::string(40, 'x')},
+      {std::string("\r").append(45, 'x'), std::string(40, 'x')},
       {"lone\r", "lone"},
       {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
   };

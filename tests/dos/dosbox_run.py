@@ -247,10 +247,11 @@ def collect_outputs(out, e_dir):
 
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
-        batch=None, cwd=None, keep_work=False, floppy=False):
+        batch=None, cwd=None, keep_work=False, floppy=False, tail=None):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
     cwd: a directory of the fixture to start in instead of its root.
-    floppy: the fixture goes on a floppy image mounted as A:, the current drive."""
+    floppy: the fixture goes on a floppy image mounted as A:, the current drive.
+    tail: the program's command tail (DOS gives it with the blank before it), otherwise empty."""
     out = Path(out).resolve()
     fixture_dir = Path(fixture_dir)
     if not fixture_dir.is_dir():
@@ -259,6 +260,8 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
         if not Path(path).is_file():
             raise RunError(f"no such file {path}")
     flags = feeder_flags(critical, no_fail)
+    if tail is not None:
+        flags.append("/T " + tail)  # the feeder hands on everything after "/T "
     words = key_words(keys)
     if shutil.which("dosbox") is None:
         raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
@@ -395,6 +398,7 @@ def main(argv=None):
     parser.add_argument("--critical", help="open:NAME[:COUNT] or create:NAME[:COUNT]")
     parser.add_argument("--no-fail", action="store_true",
                         help="the critical error does not allow 'fail'")
+    parser.add_argument("--tail", help="the program's command tail, e.g. ' /?'")
     parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
                         "runs the feeder with the program as %%KEYFEED%%")
     parser.add_argument("--cwd", help="start in this directory of the fixture, not its root")
@@ -406,7 +410,7 @@ def main(argv=None):
     try:
         result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
                      args.critical, args.no_fail, args.batch, args.cwd, args.keep_work,
-                     args.floppy)
+                     floppy=args.floppy, tail=args.tail)
     except (RunError, ValueError, OSError) as error:
         print(f"dosbox_run: {error}", file=sys.stderr)
         return 1

@@ -27,6 +27,8 @@ SECTIONS
     . = ALIGN(4);
     __bss_end = .;
   }
+  /* The command tail in the PSP: its length, then the text, ended by a carriage return. */
+  dos_command_tail = 0x80;
   __stack_top = 0x10000 - 4;
   __heap_end = 0x10000 - stack_size;
 

@@ -54,7 +54,10 @@ _start:
         calll *(%esi)
         addl $4, %esi
         jmp 1b
-2:      calll main
+        // main(0, null): the programs read the command tail from the PSP (run_program).
+2:      pushl $0
+        pushl $0
+        calll main
         movb $0x4c, %ah                 // main's status is in AL
         int $0x21
 

@@ -1,10 +1,11 @@
 /* KEYFEED.COM: runs one DOS program with a scripted keyboard and records what it shows.
 
-   Command tail:  KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] [/C:NAME[:COUNT]]
+   Command tail:  KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] [/C:NAME[:COUNT]] [/T TAIL]
      KEYS     a file of 16-bit words, each the AX value that int 16h hands out for one key
      OUT      prefix of the output files, e.g. E:\ (files OUT000.SCR, OUT001.SCR, ... , EXIT.TXT,
               STAMPS.TXT, and ERROR.TXT when the tool itself fails)
      PROGRAM  the program to run (4B00h), with an empty command tail
+     /T       everything after the blank that follows /T is the program's command tail
      /O /C    the first COUNT (default 1) opens (3Dh) or creates (3Ch) of the file NAME (compared
               with the last part of the path, case-insensitively) raise a critical error: the
               program's int 24h vector is called as DOS would call it, "drive not ready"
@@ -104,7 +105,27 @@ parse_flag:
     mov $0x3c, %ah
     cmp $'C', %al
     je flag_critical
+    cmp $'T', %al
+    je flag_tail
     jmp usage
+/* The rest of the tail after the blank that follows /T, as the program's: length, text,
+   carriage return. */
+flag_tail:
+    cmpb $' ', (%si)
+    jne 0f
+    inc %si
+0:  mov $program_tail+1, %di
+    xor %cx, %cx
+1:  lodsb
+    test %al, %al
+    jz 2f
+    stosb
+    inc %cx
+    jmp 1b
+2:  movb $0x0d, (%di)
+    mov %cl, program_tail
+    movw $program_tail, exec_tail
+    ret
 flag_no_fail:
     andb $~CRITICAL_FAIL_ALLOWED, critical_ah
     jmp parse_flag
@@ -750,7 +771,7 @@ text_set:       .asciz "set "
 text_line_end:  .asciz "\r\n"
 
 message_usage:  .ascii "KEYFEED: usage: KEYFEED KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] "
-                .ascii "[/C:NAME[:COUNT]]\r\n$"
+                .ascii "[/C:NAME[:COUNT]] [/T TAIL]\r\n$"
 message_memory: .ascii "KEYFEED: cannot shrink its memory block\r\n$"
 message_keys:   .ascii "KEYFEED: cannot read the key file\r\n$"
 message_too_many: .ascii "KEYFEED: too many keys\r\n$"
@@ -763,6 +784,7 @@ key_path:           .skip 128
 out_prefix:         .skip 128
 program_path:       .skip 128
 flag_word:          .skip 128
+program_tail:       .skip 128
 file_name:          .skip 160
 critical_name:      .skip 128
 critical_function:  .skip 1

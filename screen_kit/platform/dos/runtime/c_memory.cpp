@@ -1,7 +1,6 @@
 // The byte functions. GCC turns a loop that copies or fills bytes into a call to memcpy or
-// memset, which here would call itself: the pragma keeps the loops as they are written.
-
-#pragma GCC optimize("no-tree-loop-distribute-patterns")
+// memset, which here would call itself: the build keeps the loops as they are written
+// (RUNTIME_LOOP_OPTIONS in the top CMakeLists.txt).
 
 #include <stdint.h>
 #include <string.h>

@@ -1,7 +1,6 @@
 // The string functions. GCC turns a loop that copies or fills bytes into a call to memcpy or
-// memset, and recognises strlen's loop: the pragma keeps the loops as they are written.
-
-#pragma GCC optimize("no-tree-loop-distribute-patterns")
+// memset, and recognises strlen's loop: the build keeps the loops as they are written
+// (RUNTIME_LOOP_OPTIONS in the top CMakeLists.txt).
 
 #include <string.h>
 
