@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "critical_error_hook.h"
+#include "critical_error.h"
 #include "dos_faults.h"
 #include "file_copy.h"
 #include "file_copy_fixture.h"
@@ -217,9 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<failure_case>& param) { return param.param.name; });
 
 int retry_answers;
-uint8_t answer_retry() {
+critical_error_answer count_and_retry() {
   ++retry_answers;
-  return 1;
+  return answer_retry;
 }
 
 // A write fault that the user answers with retry at the disk error prompt: the write is
@@ -238,7 +238,7 @@ TEST_F(CopyRetry, WriteFaultAnsweredWithRetryGivesACompleteCopy) {
   planned = {dos_call::write, 2, EIO};
   attempts_seen = 0;
   retry_answers = 0;
-  dos_set_critical_error_hook(answer_retry);
+  dos_set_critical_error_hook(count_and_retry);
   dos_set_fault_hook(inject_fault);
 
   EXPECT_EQ(copy_file("DRIVER.ADV", "VELTRO.ADV"), 0);
