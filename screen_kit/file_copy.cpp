@@ -28,34 +28,18 @@ void make_prefix(const path_parts& parts, char* prefix) {
   append(prefix, parts.directory);
 }
 
-void set_last_errors(int code) {
-  last_errno = code;
-  last_doserrno = code;
-}
-
-// True when a DOS call succeeded; otherwise its error code goes to both last-error variables.
-bool succeeded(uint16_t error) {
-  if (error == dos_ok) return true;
-  set_last_errors(error);
-  return false;
-}
-
 // Bytes read, 0 at the end of the file, or -1.
 int32_t far_read(uint16_t handle, far_ptr buffer, uint16_t count) {
   uint16_t done = 0;
-  if (!succeeded(dos_read(handle, buffer, count, &done))) return -1;
+  if (dos_read(handle, buffer, count, &done) != dos_ok) return -1;
   return done;
 }
 
 // count, or -1: also when fewer bytes were written.
 int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count) {
   uint16_t done = 0;
-  if (!succeeded(dos_write(handle, buffer, count, &done))) return -1;
-  if (done != count) {  // a full disk
-    set_last_errors(-1);
-    return -1;
-  }
-  return count;
+  if (dos_write(handle, buffer, count, &done) != dos_ok) return -1;
+  return done == count ? count : -1;  // fewer: a full disk
 }
 
 // Every way out of a copy with both handles open; their closes' failures are not looked at.

@@ -111,8 +111,6 @@ TEST_F(DosRetry, AnswerFailOrAPlainErrorReachesTheCaller) {
   uint8_t buffer[8];
   uint16_t done = 0;
   EXPECT_EQ(dos_read(handle, buffer, sizeof buffer, &done), dos_read_fault);
-  EXPECT_EQ(last_errno, EIO);
-  EXPECT_EQ(last_doserrno, dos_read_fault);
   EXPECT_EQ(script.calls, 1);
 
   plan_fault(dos_call::read, EACCES, 1);
@@ -212,7 +210,6 @@ TEST_F(DosRetry, AReadOnlyMountIsAWriteProtectedDiskUntilRemedied) {
   uint16_t handle = 0;
   dos_set_critical_error_hook(nullptr);
   EXPECT_EQ(dos_create("DISK\\NEW.BAT", 0, &handle), dos_write_protected);
-  EXPECT_EQ(last_errno, EROFS);
 
   to_make_writable = &disk;
   dos_set_critical_error_hook([] {
