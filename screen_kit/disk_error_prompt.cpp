@@ -21,8 +21,6 @@ static_assert((dialog_right - dialog_left + 1) * (dialog_bottom - dialog_top + 1
                   sizeof(screen_cell) <=
               save_block_bytes);
 
-constexpr uint8_t answer_retry = 1;
-constexpr uint8_t answer_terminate = 2;
 constexpr uint8_t reduced_retry = 82;      // 'R'
 constexpr uint8_t reduced_terminate = 27;  // ESC
 
@@ -77,7 +75,7 @@ void disk_error_prompt_set_heap(const save_block_heap* new_heap) {
   heap = new_heap ? new_heap : &malloc_heap;
 }
 
-uint8_t disk_error_prompt() {
+critical_error_answer disk_error_prompt() {
   text_info saved;
   gettextinfo(&saved);
   void* block = take_save_block();
@@ -90,7 +88,7 @@ uint8_t disk_error_prompt() {
   } while (key != reduced_retry && key != reduced_terminate);
 
   give_back_save_block(block);
-  uint8_t answer = answer_retry;
+  critical_error_answer answer = answer_retry;
   if (key == reduced_terminate) {
     show_terminated();
     answer = answer_terminate;

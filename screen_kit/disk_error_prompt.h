@@ -1,8 +1,8 @@
 #pragma once
-// The red retry-or-terminate dialog that answers a DOS critical error. Returns the DOS action
-// code: 1 retry, 2 terminate (after clearing the screen, writing "Installation terminated!" and
-// making the root the current directory).
+// The red retry-or-terminate dialog that answers a DOS critical error. Returns answer_retry or
+// answer_terminate (after clearing the screen, writing "Installation terminated!" and making
+// the root the current directory), never answer_fail.
 
-#include <stdint.h>
+#include "critical_error.h"
 
-uint8_t disk_error_prompt();
+critical_error_answer disk_error_prompt();

@@ -94,7 +94,3 @@ void near_to_far(far_ptr destination, const void* source, uint16_t count);
 // Ends the program: the screen is presented as it stands, exit functions run, the terminal or
 // console is given back.
 [[noreturn]] void dos_exit(uint8_t status);
-
-// The runtime's last-error variables: the general error number and the DOS error number.
-extern int last_errno;
-extern int last_doserrno;

@@ -7,11 +7,12 @@
 
 #include "path_split.h"
 
+namespace {
+
+// The one copy in progress: opened by copy_file, closed and freed by end_copy.
 uint16_t copy_source;
 uint16_t copy_target;
 far_ptr copy_buffer;
-
-namespace {
 
 // A working path: a prefix of at most 67 characters and a name of at most 12 always fit.
 constexpr size_t working_path_size = 80;
@@ -27,16 +28,26 @@ void make_prefix(const path_parts& parts, char* prefix) {
   append(prefix, parts.directory);
 }
 
-void set_last_errors(int code) {
-  last_errno = code;
-  last_doserrno = code;
+// Bytes read, 0 at the end of the file, or -1.
+int32_t far_read(uint16_t handle, far_ptr buffer, uint16_t count) {
+  uint16_t done = 0;
+  if (dos_read(handle, buffer, count, &done) != dos_ok) return -1;
+  return done;
 }
 
-// True when a DOS call succeeded; otherwise its error code goes to both last-error variables.
-bool succeeded(uint16_t error) {
-  if (error == dos_ok) return true;
-  set_last_errors(error);
-  return false;
+// count, or -1: also when fewer bytes were written.
+int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count) {
+  uint16_t done = 0;
+  if (dos_write(handle, buffer, count, &done) != dos_ok) return -1;
+  return done == count ? count : -1;  // fewer: a full disk
+}
+
+// Every way out of a copy with both handles open; their closes' failures are not looked at.
+void end_copy() {
+  (void)dos_close(copy_source);
+  (void)dos_close(copy_target);
+  far_free(copy_buffer);
+  copy_buffer = nullptr;
 }
 
 // Copies copy_source to copy_target through copy_buffer until a read delivers nothing.
@@ -97,27 +108,4 @@ int copy_file(const char* source, const char* destination) {
   if (result == 0) (void)dos_set_file_stamp(copy_target, &stamp);  // complete either way
   end_copy();
   return result;
-}
-
-void end_copy() {
-  (void)dos_close(copy_source);
-  (void)dos_close(copy_target);
-  far_free(copy_buffer);
-  copy_buffer = nullptr;
-}
-
-int32_t far_read(uint16_t handle, far_ptr buffer, uint16_t count) {
-  uint16_t done = 0;
-  if (!succeeded(dos_read(handle, buffer, count, &done))) return -1;
-  return done;
-}
-
-int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count) {
-  uint16_t done = 0;
-  if (!succeeded(dos_write(handle, buffer, count, &done))) return -1;
-  if (done != count) {  // a full disk
-    set_last_errors(-1);
-    return -1;
-  }
-  return count;
 }

@@ -5,11 +5,7 @@
 
 #include "dos_services.h"
 
-// Copy state of the one copy in progress (valid inside copy_file).
-extern uint16_t copy_source;
-extern uint16_t copy_target;
-extern far_ptr copy_buffer;
-
+// The copy goes through one far buffer of this size, a chunk at a time.
 constexpr uint16_t copy_buffer_size = 0xFE00;  // 65,024 bytes = 127 * 512
 
 // Copies every file matching pattern (wildcards in its final component) to destination, in the
@@ -18,8 +14,3 @@ constexpr uint16_t copy_buffer_size = 0xFE00;  // 65,024 bytes = 127 * 512
 int copy_files(const char* pattern, const char* destination);
 // 0 when destination is a complete copy of source, -1 otherwise.
 int copy_file(const char* source, const char* destination);
-void end_copy();
-// Bytes read (0 at end of file) or -1; bytes written (== count) or -1, also for a short write.
-// On failure both last_errno and last_doserrno hold the DOS error code, or -1 after a short write.
-int32_t far_read(uint16_t handle, far_ptr buffer, uint16_t count);
-int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count);

@@ -93,10 +93,7 @@ TEST_F(DosFind, FillsAttributeSizeAndLocalDateAndTime) {
 TEST_F(DosFind, NoMatchAndTheEndAreNoMoreFiles) {
   put_file("ONE.COM", "x");
   find_block found{};
-  last_doserrno = 0;
   EXPECT_EQ(dos_find_first("*.ADD", 0, &found), dos_no_more_files);
-  EXPECT_EQ(last_doserrno, dos_no_more_files);
-  EXPECT_EQ(last_errno, ENOENT);
 
   ASSERT_EQ(dos_find_first("*.COM", 0, &found), dos_ok);
   EXPECT_EQ(dos_find_next(&found), dos_no_more_files);

@@ -104,9 +104,7 @@ TEST_F(DosHandles, OpenFailuresGiveDosCodes) {
   };
   for (const auto& c : cases) {
     uint16_t handle = 0xFFFF;
-    last_doserrno = 0;
     EXPECT_EQ(dos_open(c.path, c.mode, &handle), c.status) << c.path << " mode " << int(c.mode);
-    EXPECT_EQ(last_doserrno, c.status) << c.path;
   }
   EXPECT_EQ(file_bytes("RO.ADV"), "kept");
   EXPECT_EQ(bytes_opened("RO.ADV"), "kept");
@@ -158,9 +156,7 @@ TEST_F(DosHandles, CreateMakesANewFileWithTheUmasksMode) {
 TEST_F(DosHandles, CreateRefusesAReadOnlyFileAndLeavesIt) {
   put_file("VELTRO.ADV", "the old driver", 0444);
   uint16_t handle = 0;
-  last_doserrno = 0;
   EXPECT_EQ(dos_create("VELTRO.ADV", 0, &handle), dos_access_denied);
-  EXPECT_EQ(last_doserrno, dos_access_denied);
   EXPECT_EQ(dos_create("veltro.adv", 0, &handle), dos_access_denied);
   EXPECT_EQ(file_bytes("VELTRO.ADV"), "the old driver");
   struct stat info;
@@ -315,8 +311,6 @@ TEST_F(DosHandles, AClosedOrUnknownHandleIsInvalid) {
   uint32_t position;
   file_stamp stamp;
   EXPECT_EQ(dos_close(handle), dos_invalid_handle);
-  EXPECT_EQ(last_doserrno, dos_invalid_handle);
-  EXPECT_EQ(last_errno, EBADF);
   EXPECT_EQ(dos_read(handle, &byte, 1, &done), dos_invalid_handle);
   EXPECT_EQ(dos_write(handle, &byte, 1, &done), dos_invalid_handle);
   EXPECT_EQ(dos_seek(handle, 0, dos_seek_start, &position), dos_invalid_handle);
@@ -333,7 +327,6 @@ TEST_F(DosHandles, AHandleUsedAgainstItsAccessModeIsDeniedAccess) {
   uint16_t done = 7;
   EXPECT_EQ(dos_write(reading, &byte, 1, &done), dos_access_denied);
   EXPECT_EQ(done, 0);
-  EXPECT_EQ(last_doserrno, dos_access_denied);
   EXPECT_EQ(dos_read(writing, &byte, 1, &done), dos_access_denied);
   EXPECT_EQ(done, 0);
   dos_close(reading);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "critical_error_hook.h"
+#include "critical_error.h"
 #include "dos_errors.h"
 #include "dos_fixture.h"
 #include "dos_services.h"
@@ -55,13 +55,13 @@ TEST(DosErrors, ErrnoToDosCodeAndWhetherTheUserMayRemedyIt) {
 // The hook's answers in turn; each call is counted, and during a call the hook may try one
 // service call of its own, which must fail plainly.
 struct hook_script {
-  uint8_t answers[4] = {};
+  critical_error_answer answers[4] = {};
   int calls = 0;
   bool open_inside = false;
   uint16_t inner_status = dos_ok;
 } script;
 
-uint8_t scripted_hook() {
+critical_error_answer scripted_hook() {
   uint16_t handle = 0;
   if (script.open_inside) script.inner_status = dos_open("ANY.TXT", dos_read_access, &handle);
   return script.answers[script.calls++];
@@ -78,7 +78,7 @@ class DosRetry : public DosDirectory {
 };
 
 TEST_F(DosRetry, RetryRepeatsTheCallUntilItSucceeds) {
-  script.answers[0] = script.answers[1] = 1;
+  script.answers[0] = script.answers[1] = answer_retry;
   plan_fault(dos_call::open, EIO, 2);
   uint16_t handle = 0;
   ASSERT_EQ(dos_open("ANY.TXT", dos_read_access, &handle), dos_ok);
@@ -88,7 +88,7 @@ TEST_F(DosRetry, RetryRepeatsTheCallUntilItSucceeds) {
 }
 
 TEST_F(DosRetry, CallsMadeByTheHookFailPlainly) {
-  script.answers[0] = 1;
+  script.answers[0] = answer_retry;
   script.open_inside = true;
   dos_set_fault_hook([](dos_call call, const char*, uint16_t) {
     if (call != dos_call::open) return 0;
@@ -104,15 +104,13 @@ TEST_F(DosRetry, CallsMadeByTheHookFailPlainly) {
 }
 
 TEST_F(DosRetry, AnswerFailOrAPlainErrorReachesTheCaller) {
-  script.answers[0] = 3;  // DOS's fail: the error stands
+  script.answers[0] = answer_fail;  // the error stands
   plan_fault(dos_call::read, EIO, 1);
   uint16_t handle = 0;
   ASSERT_EQ(dos_open("ANY.TXT", dos_read_access, &handle), dos_ok);
   uint8_t buffer[8];
   uint16_t done = 0;
   EXPECT_EQ(dos_read(handle, buffer, sizeof buffer, &done), dos_read_fault);
-  EXPECT_EQ(last_errno, EIO);
-  EXPECT_EQ(last_doserrno, dos_read_fault);
   EXPECT_EQ(script.calls, 1);
 
   plan_fault(dos_call::read, EACCES, 1);
@@ -131,7 +129,7 @@ TEST_F(DosRetry, WithoutAHookARemediableErrorIsAPlainFailure) {
 }
 
 TEST_F(DosRetry, EveryKindOfCallGoesThroughTheSeam) {
-  script.answers[0] = 1;
+  script.answers[0] = answer_retry;
   uint16_t handle = 0;
   ASSERT_EQ(dos_create("OUT.TXT", 0, &handle), dos_ok);
   uint8_t buffer[4] = {'a', 'b', 'c', 'd'};
@@ -181,7 +179,7 @@ TEST_F(DosRetry, EveryKindOfCallGoesThroughTheSeam) {
   };
   for (const auto& c : calls) {
     script.calls = 0;
-    script.answers[0] = 1;
+    script.answers[0] = answer_retry;
     plan_fault(c.call, ENXIO, 1);
     EXPECT_EQ(c.run(handle, buffer), dos_ok) << int(c.call);
     EXPECT_EQ(planned.attempts, 2) << int(c.call);
@@ -212,12 +210,11 @@ TEST_F(DosRetry, AReadOnlyMountIsAWriteProtectedDiskUntilRemedied) {
   uint16_t handle = 0;
   dos_set_critical_error_hook(nullptr);
   EXPECT_EQ(dos_create("DISK\\NEW.BAT", 0, &handle), dos_write_protected);
-  EXPECT_EQ(last_errno, EROFS);
 
   to_make_writable = &disk;
-  dos_set_critical_error_hook([]() -> uint8_t {
+  dos_set_critical_error_hook([] {
     ++script.calls;
-    return to_make_writable->remount("rw,size=64k") ? 1 : 3;
+    return to_make_writable->remount("rw,size=64k") ? answer_retry : answer_fail;
   });
   ASSERT_EQ(dos_create("DISK\\NEW.BAT", 0, &handle), dos_ok);
   EXPECT_EQ(script.calls, 1);
@@ -228,7 +225,7 @@ TEST_F(DosRetry, AReadOnlyMountIsAWriteProtectedDiskUntilRemedied) {
 TEST_F(DosRetry, TerminateEndsTheProgramWithItsStatus) {
   EXPECT_EXIT(
       {
-        dos_set_critical_error_hook([]() -> uint8_t { return 2; });
+        dos_set_critical_error_hook([] { return answer_terminate; });
         plan_fault(dos_call::write, EIO, 1);
         uint16_t handle = 0;
         dos_create("OUT.TXT", 0, &handle);

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "critical_error_hook.h"
+#include "critical_error.h"
 #include "dos_faults.h"
 #include "file_copy.h"
 #include "file_copy_fixture.h"
@@ -73,7 +73,6 @@ struct failure_case {
   int result;
   holds destination;
   dated destination_time;
-  int last_error;  // in both last-error variables; 0: not looked at
 };
 
 std::ostream& operator<<(std::ostream& out, const failure_case& c) {
@@ -110,7 +109,6 @@ TEST_P(CopyFailures, ReleaseWhatWasTakenAndLeaveTheDestinationAsTheTableSays) {
   set_modification_time("VELTRO.ADV", earlier_time);
   const int descriptors = open_descriptor_count();
   far_blocks_outstanding = 0;
-  last_errno = last_doserrno = 12345;
 
   planned = c.injected;
   attempts_seen = 0;
@@ -136,90 +134,76 @@ TEST_P(CopyFailures, ReleaseWhatWasTakenAndLeaveTheDestinationAsTheTableSays) {
       EXPECT_FALSE(same_time(time, source_time) || same_time(time, earlier_time)) << describe(time);
       break;
   }
-  if (c.last_error != 0) {
-    EXPECT_EQ(last_errno, c.last_error);
-    EXPECT_EQ(last_doserrno, c.last_error);
-  }
   EXPECT_EQ(read_file("DRIVER.ADV").size(), source_bytes.size()) << "the source was changed";
 }
 
 const fault no_fault = {dos_call::chdir, 0, 0};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CopyFailures,
-    testing::Values(failure_case{"NoFreeHandleForTheSource",
-                                 {dos_call::open, 1, EMFILE},
-                                 false,
-                                 -1,
-                                 holds::earlier_install,
-                                 dated::earlier_install,
-                                 0},
-                    failure_case{"SourceMissing",
-                                 {dos_call::open, 1, ENOENT},
-                                 false,
-                                 -1,
-                                 holds::earlier_install,
-                                 dated::earlier_install,
-                                 0},
-                    failure_case{"SourceTimeUnreadable",
-                                 {dos_call::get_file_stamp, 1, EBADF},
-                                 false,
-                                 -1,
-                                 holds::earlier_install,
-                                 dated::earlier_install,
-                                 0},
-                    failure_case{"DestinationNotCreated",
-                                 {dos_call::create, 1, EACCES},
-                                 false,
-                                 -1,
-                                 holds::earlier_install,
-                                 dated::earlier_install,
-                                 0},
-                    failure_case{"BufferRefused", no_fault, true, -1, holds::nothing,
-                                 dated::by_the_copy, 0},
-                    failure_case{"FirstReadFails",
-                                 {dos_call::read, 1, EBADF},
-                                 false,
-                                 -1,
-                                 holds::nothing,
-                                 dated::by_the_copy,
-                                 dos_invalid_handle},
-                    failure_case{"SecondReadFails",
-                                 {dos_call::read, 2, EBADF},
-                                 false,
-                                 -1,
-                                 holds::first_chunk,
-                                 dated::by_the_copy,
-                                 dos_invalid_handle},
-                    failure_case{"SecondWriteFails",
-                                 {dos_call::write, 2, EBADF},
-                                 false,
-                                 -1,
-                                 holds::first_chunk,
-                                 dated::by_the_copy,
-                                 dos_invalid_handle},
-                    failure_case{"DiskFullOnSecondWrite",
-                                 {dos_call::write, 2, ENOSPC},
-                                 false,
-                                 -1,
-                                 holds::first_chunk,
-                                 dated::by_the_copy,
-                                 -1},
-                    failure_case{"DestinationTimeNotSet",
-                                 {dos_call::set_file_stamp, 1, EPERM},
-                                 false,
-                                 0,
-                                 holds::whole_source,
-                                 dated::by_the_copy,
-                                 0},
-                    failure_case{"NoFailure", no_fault, false, 0, holds::whole_source,
-                                 dated::like_the_source, 0}),
-    [](const testing::TestParamInfo<failure_case>& param) { return param.param.name; });
+// What each failure leaves: the result, the destination's bytes and its date and time.
+const failure_case failure_cases[] = {
+    // name, injected, refuse_buffer, result, destination, destination_time
+    {"NoFreeHandleForTheSource",
+     {dos_call::open, 1, EMFILE},
+     false,
+     -1,
+     holds::earlier_install,
+     dated::earlier_install},
+    {"SourceMissing",
+     {dos_call::open, 1, ENOENT},
+     false,
+     -1,
+     holds::earlier_install,
+     dated::earlier_install},
+    {"SourceTimeUnreadable",
+     {dos_call::get_file_stamp, 1, EBADF},
+     false,
+     -1,
+     holds::earlier_install,
+     dated::earlier_install},
+    {"DestinationNotCreated",
+     {dos_call::create, 1, EACCES},
+     false,
+     -1,
+     holds::earlier_install,
+     dated::earlier_install},
+    {"BufferRefused", no_fault, true, -1, holds::nothing, dated::by_the_copy},
+    {"FirstReadFails", {dos_call::read, 1, EBADF}, false, -1, holds::nothing, dated::by_the_copy},
+    {"SecondReadFails",
+     {dos_call::read, 2, EBADF},
+     false,
+     -1,
+     holds::first_chunk,
+     dated::by_the_copy},
+    {"SecondWriteFails",
+     {dos_call::write, 2, EBADF},
+     false,
+     -1,
+     holds::first_chunk,
+     dated::by_the_copy},
+    {"DiskFullOnSecondWrite",
+     {dos_call::write, 2, ENOSPC},
+     false,
+     -1,
+     holds::first_chunk,
+     dated::by_the_copy},
+    {"DestinationTimeNotSet",
+     {dos_call::set_file_stamp, 1, EPERM},
+     false,
+     0,
+     holds::whole_source,
+     dated::by_the_copy},
+    {"NoFailure", no_fault, false, 0, holds::whole_source, dated::like_the_source},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CopyFailures, testing::ValuesIn(failure_cases),
+                         [](const testing::TestParamInfo<failure_case>& param) {
+                           return param.param.name;
+                         });
 
 int retry_answers;
-uint8_t answer_retry() {
+critical_error_answer count_and_retry() {
   ++retry_answers;
-  return 1;
+  return answer_retry;
 }
 
 // A write fault that the user answers with retry at the disk error prompt: the write is
@@ -238,7 +222,7 @@ TEST_F(CopyRetry, WriteFaultAnsweredWithRetryGivesACompleteCopy) {
   planned = {dos_call::write, 2, EIO};
   attempts_seen = 0;
   retry_answers = 0;
-  dos_set_critical_error_hook(answer_retry);
+  dos_set_critical_error_hook(count_and_retry);
   dos_set_fault_hook(inject_fault);
 
   EXPECT_EQ(copy_file("DRIVER.ADV", "VELTRO.ADV"), 0);
@@ -288,12 +272,9 @@ TEST_F(FullDisk, KeepsWhatWasWrittenDatedByTheCopy) {
   const std::string bytes = pattern_bytes(200 * 1024, 6);
   make_source("DRIVER.ADV", bytes);
   const int descriptors = open_descriptor_count();
-  last_errno = last_doserrno = 12345;
 
   EXPECT_EQ(copy_file("DRIVER.ADV", "disk/VELTRO.ADV"), -1);
 
-  EXPECT_EQ(last_errno, -1);
-  EXPECT_EQ(last_doserrno, -1);
   EXPECT_EQ(open_descriptor_count(), descriptors);
   const std::string written = read_file("disk/VELTRO.ADV");
   EXPECT_GE(written.size(), chunk);  // the first chunk fits

@@ -19,7 +19,6 @@
 
 #include "console.h"
 #include "critical_error.h"
-#include "critical_error_hook.h"
 #include "dos_faults.h"
 #include "dos_services.h"
 #include "exit_status.h"

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "critical_error_hook.h"
+#include "critical_error.h"
 #include "dos_faults.h"
 
 namespace test_support {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "critical_error_hook.h"
+#include "critical_error.h"
 #include "dos_faults.h"
 #include "midi_select.h"
 #include "read_key.h"

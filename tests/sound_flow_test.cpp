@@ -12,7 +12,7 @@
 
 #include "console.h"
 #include "console_backend.h"
-#include "critical_error_hook.h"
+#include "critical_error.h"
 #include "dos_faults.h"
 #include "exit_status.h"
 #include "read_key.h"

@@ -1,5 +1,5 @@
 // The int 24h entry. DOS calls it on its own stack, so it switches to a stack in the program's
-// segment (the compiled code takes SS = DS), sets DS and ES, and calls critical_error_answer
+// segment (the compiled code takes SS = DS), sets DS and ES, and calls answer_critical_error
 // with DOS's AX. Every register but AX is kept; the answer goes back in AL.
 
         .code16
@@ -19,7 +19,7 @@ critical_error_entry:
         movl $handler_stack_top, %esp
         cld
         pushl %eax
-        calll critical_error_answer
+        calll answer_critical_error
         addl $4, %esp
         movw dos_stack_segment, %ss
         movl dos_stack_pointer, %esp

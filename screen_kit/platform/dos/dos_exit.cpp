@@ -5,9 +5,6 @@
 #include "dos_call.h"
 #include "dos_services.h"
 
-int last_errno;
-int last_doserrno;
-
 void dos_exit(uint8_t status) {
   console_present();
   real_mode_registers registers = registers_for(static_cast<uint16_t>(0x4c00 | status));

@@ -29,7 +29,7 @@ bool identify(const char* dos_path, struct stat* info) {
 
 uint16_t dos_chdir(const char* path) {
   const int error = run_attempts(dos_call::chdir, path, 0, [&] { return change_directory(path); });
-  return call_outcome(error, dos_call::chdir);
+  return dos_error_for(error, dos_call::chdir);
 }
 
 bool dos_same_file(const char* path_a, const char* path_b) {

@@ -7,9 +7,6 @@
 
 #include "dos_services.h"
 
-int last_errno = 0;
-int last_doserrno = 0;
-
 namespace {
 
 uint16_t fault_for(dos_call call) {
@@ -82,18 +79,4 @@ bool is_remediable(int error) {
     default:
       return false;
   }
-}
-
-uint16_t record_error(int error, uint16_t code) {
-  last_errno = error;
-  last_doserrno = code;
-  return code;
-}
-
-uint16_t record_failure(int error, dos_call call) {
-  return record_error(error, dos_error_for(error, call));
-}
-
-uint16_t call_outcome(int error, dos_call call) {
-  return error == 0 ? static_cast<uint16_t>(dos_ok) : record_failure(error, call);
 }

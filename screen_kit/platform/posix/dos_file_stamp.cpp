@@ -43,11 +43,11 @@ int write_stamp(uint16_t handle, const file_stamp* stamp) {
 uint16_t dos_get_file_stamp(uint16_t handle, file_stamp* stamp) {
   const int error = run_attempts(dos_call::get_file_stamp, nullptr, handle,
                                  [&] { return read_stamp(handle, stamp); });
-  return call_outcome(error, dos_call::get_file_stamp);
+  return dos_error_for(error, dos_call::get_file_stamp);
 }
 
 uint16_t dos_set_file_stamp(uint16_t handle, const file_stamp* stamp) {
   const int error = run_attempts(dos_call::set_file_stamp, nullptr, handle,
                                  [&] { return write_stamp(handle, stamp); });
-  return call_outcome(error, dos_call::set_file_stamp);
+  return dos_error_for(error, dos_call::set_file_stamp);
 }

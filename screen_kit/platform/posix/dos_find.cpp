@@ -128,15 +128,11 @@ void write_state(find_block* found, uint32_t next) {
   memcpy(found->reserved + sizeof current.number, &next, sizeof next);
 }
 
-uint16_t no_more_files() {
-  return record_error(ENOENT, dos_no_more_files);
-}
-
 // Fills the block with match `index` of the snapshot, or ends the search.
 uint16_t deliver(find_block* found, uint32_t index) {
   if (index >= current.count) {
     drop_snapshot();  // the search is over
-    return no_more_files();
+    return dos_no_more_files;
   }
   const match& m = current.matches[index];
   found->attrib = m.attrib;
@@ -155,17 +151,17 @@ uint16_t deliver(find_block* found, uint32_t index) {
 uint16_t dos_find_first(const char* pattern, uint8_t, find_block* found) {
   const int error =
       run_attempts(dos_call::find_first, pattern, 0, [&] { return take_snapshot(pattern); });
-  if (error) return record_failure(error, dos_call::find_first);
+  if (error) return dos_error_for(error, dos_call::find_first);
   ++current.number;
   return deliver(found, 0);
 }
 
 uint16_t dos_find_next(find_block* found) {
   const int error = run_attempts(dos_call::find_next, nullptr, 0, [] { return 0; });
-  if (error) return record_failure(error, dos_call::find_next);
+  if (error) return dos_error_for(error, dos_call::find_next);
   uint32_t number, next;
   memcpy(&number, found->reserved, sizeof number);
   memcpy(&next, found->reserved + sizeof number, sizeof next);
-  if (number != current.number || current.matches == nullptr) return no_more_files();
+  if (number != current.number || current.matches == nullptr) return dos_no_more_files;
   return deliver(found, next);
 }

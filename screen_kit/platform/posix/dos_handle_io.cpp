@@ -81,7 +81,7 @@ uint16_t dos_read(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* don
   const int error = run_attempts(dos_call::read, nullptr, handle,
                                  [&] { return read_fully(handle, buffer, count, &got); });
   *done = got;
-  return call_outcome(error, dos_call::read);
+  return dos_error_for(error, dos_call::read);
 }
 
 // A full disk is no error on DOS: the write reports fewer bytes than asked for.
@@ -92,13 +92,13 @@ uint16_t dos_write(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* do
   });
   *done = put;
   if (error == 0 || is_disk_full(error)) return dos_ok;
-  return record_failure(error, dos_call::write);
+  return dos_error_for(error, dos_call::write);
 }
 
 uint16_t dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position) {
   const int error = run_attempts(dos_call::seek, nullptr, handle,
                                  [&] { return seek_to(handle, offset, origin, position); });
-  return call_outcome(error, dos_call::seek);
+  return dos_error_for(error, dos_call::seek);
 }
 
 // Linux releases the descriptor even when close reports an error, so only a failure that the
@@ -107,8 +107,8 @@ uint16_t dos_close(uint16_t handle) {
   for (;;) {
     const int injected = injected_fault(dos_call::close, nullptr, handle);
     if (injected == 0) break;
-    if (!retry_after_failure(injected)) return record_failure(injected, dos_call::close);
+    if (!retry_after_failure(injected)) return dos_error_for(injected, dos_call::close);
   }
   if (close(handle) == 0 || errno == EINTR) return dos_ok;
-  return record_failure(errno, dos_call::close);
+  return dos_error_for(errno, dos_call::close);
 }

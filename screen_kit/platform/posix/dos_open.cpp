@@ -144,14 +144,14 @@ int create_file(const char* dos_path, uint16_t attrib, uint16_t* handle) {
 }  // namespace
 
 uint16_t dos_open(const char* path, uint8_t mode, uint16_t* handle) {
-  if (mode > dos_read_write) return record_error(EINVAL, dos_invalid_access);
+  if (mode > dos_read_write) return dos_invalid_access;
   const int error =
       run_attempts(dos_call::open, path, 0, [&] { return open_existing(path, mode, handle); });
-  return call_outcome(error, dos_call::open);
+  return dos_error_for(error, dos_call::open);
 }
 
 uint16_t dos_create(const char* path, uint16_t attrib, uint16_t* handle) {
   const int error =
       run_attempts(dos_call::create, path, 0, [&] { return create_file(path, attrib, handle); });
-  return call_outcome(error, dos_call::create);
+  return dos_error_for(error, dos_call::create);
 }

@@ -2,7 +2,7 @@
 
 #include "dos_retry.h"
 
-#include "critical_error_hook.h"
+#include "critical_error.h"
 #include "dos_errors.h"
 #include "dos_services.h"
 #include "exit_status.h"
@@ -12,9 +12,6 @@ namespace {
 dos_fault_hook fault_hook = nullptr;
 critical_error_hook critical_hook = nullptr;
 bool hook_running = false;  // calls made by the hook fail plainly: it is never re-entered
-
-constexpr uint8_t answer_retry = 1;
-constexpr uint8_t answer_terminate = 2;
 
 }  // namespace
 
@@ -33,9 +30,8 @@ int injected_fault(dos_call call, const char* path, uint16_t handle) {
 bool retry_after_failure(int error) {
   if (!is_remediable(error) || critical_hook == nullptr || hook_running) return false;
   hook_running = true;
-  const uint8_t answer = critical_hook();
+  const critical_error_answer answer = critical_hook();
   hook_running = false;
   if (answer == answer_terminate) dos_exit(exit_terminated);
-  // DOS's ignore (0) and fail (3) are never given; both leave the call failed here.
-  return answer == answer_retry;
+  return answer == answer_retry;  // fail leaves the call failed
 }

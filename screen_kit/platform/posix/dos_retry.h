@@ -1,7 +1,7 @@
 #pragma once
 // The attempt loop around every DOS service call: the fault seam is asked before each attempt,
-// and a remediable failure goes to the critical-error hook, which has the attempt repeated or
-// ends the program, as DOS does with its critical-error interrupt.
+// and a remediable failure goes to the critical-error hook (critical_error.h), which has the
+// attempt repeated or ends the program, as DOS does with its critical-error interrupt.
 
 #include <stdint.h>
 
