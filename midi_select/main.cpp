@@ -4,5 +4,5 @@
 #include "program_run.h"
 
 int main() {
-  return run_program(run_midi_select);
+  return run_program(midi_select::run_midi_select);
 }

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+namespace midi_select {
+
 struct midi_driver_entry {
   char description[41];
   char file_name[13];
@@ -17,3 +19,5 @@ int compare_descriptions(const void* a, const void* b);
 
 // The whole main flow; returns the exit status.
 int run_midi_select();
+
+}  // namespace midi_select

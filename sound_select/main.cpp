@@ -4,5 +4,5 @@
 #include "sound_select.h"
 
 int main() {
-  return run_program(run_sound_select);
+  return run_program(sound_select::run_sound_select);
 }

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+namespace sound_select {
+
 constexpr int driver_name_capacity = 100;
 constexpr int driver_name_size = 13;
 constexpr int driver_description_size = 41;
@@ -15,3 +17,5 @@ int16_t scan_digital_drivers(char names[][driver_name_size], char** descriptions
 // 255 when creating, writing or closing it failed. Running out of memory while the list is
 // built ends the program inside the call, through fatal_exit (status 1).
 int run_sound_select();
+
+}  // namespace sound_select

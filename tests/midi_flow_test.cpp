@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace midi_select;
+
 using midi_test::scratch_directory;
 using screen_test::double_line;
 using screen_test::put_panel;

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace sound_select;
+
 using screen_test::double_line;
 using screen_test::put_panel;
 using screen_test::put_text;
