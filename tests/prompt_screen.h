@@ -3,12 +3,13 @@
 // by cell. The screens, their comparison and the scripted keys come from screen_check.h.
 
 #include "screen_check.h"
+#include "text_colour.h"
 
 namespace prompt_test {
 
 using namespace screen_test;
 
-constexpr uint8_t dialog_attribute = 0x4F;  // white on red
+constexpr uint8_t dialog_attribute = text_attribute(white, red);
 
 // The dialog over under: single frame at columns 15-66, rows 10-16, the three lines centred on
 // column 40, every cell white on red.
