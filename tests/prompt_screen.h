@@ -1,6 +1,7 @@
 #pragma once
-// Test support for the disk error prompt: the dialog as it must look over a given screen, cell
-// by cell. The screens, their comparison and the scripted keys come from screen_check.h.
+// Test support for the disk error prompt: the dialog as it must look over a given screen, and
+// the screen terminate leaves, cell by cell. The screens, their comparison and the scripted keys
+// come from screen_check.h.
 
 #include "screen_check.h"
 #include "text_colour.h"
@@ -19,6 +20,14 @@ inline screen dialog_over(screen under) {
   put_text(under, 32, 14, "Press 'R' to retry.", dialog_attribute);
   put_text(under, 22, 15, "Press ESC to terminate Install Program.", dialog_attribute);
   return under;
+}
+
+// What terminate leaves: the message at the top left of a blank white-on-black screen.
+inline screen terminated_screen() {
+  const uint8_t plain = text_attribute(white, black);
+  screen s(screen_cell_count, screen_cell{' ', plain});
+  put_text(s, 1, 1, "Installation terminated!", plain);
+  return s;
 }
 
 }  // namespace prompt_test
