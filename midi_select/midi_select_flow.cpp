@@ -43,10 +43,10 @@ int run_midi_select() {
   clear_driver_box(box);
   clear_hint();
 
-  // The list returns -1 for ESC and otherwise a listed index; the range test keeps the table
-  // from being indexed outside it whatever the list returns.
   int driver_copied = 0;  // nothing to copy after ESC
   int batch_closed;
+  // The list returns -1 for ESC and otherwise a listed index; the range test keeps the table
+  // from being indexed outside it whatever the list returns.
   if (chosen_index < 0 || chosen_index >= count) {
     batch_closed = write_cancel_batch();
   } else {

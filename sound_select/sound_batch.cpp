@@ -18,7 +18,7 @@ constexpr char null_redirection[] = ">NUL\n";  // the driver's own messages go n
 }  // namespace
 
 int write_driver_batch(const char* driver_name) {
-  // A name field holds at most 12 characters, so the line always fits.
+  // The name unchanged, then ">NUL": a name field holds at most 12 characters, so it fits.
   char driver_line[driver_name_size + sizeof(null_redirection) - 1];
   const size_t length = strnlen(driver_name, driver_name_size - 1);
   memcpy(driver_line, driver_name, length);
