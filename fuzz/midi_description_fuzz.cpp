@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace midi_select;
+
 constexpr size_t most_files = 5;
 
 // The description the scan takes from a file: 40 bytes of text, the last one dropped.

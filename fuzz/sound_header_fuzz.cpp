@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace sound_select;
+
 constexpr size_t most_files = 5;
 
 bool is_driver(std::string_view file) {

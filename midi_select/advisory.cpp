@@ -7,13 +7,16 @@
 #include "console.h"
 #include "panel.h"
 #include "read_key.h"
+#include "text_colour.h"
+
+namespace midi_select {
 
 namespace {
 
-constexpr int blue = 1, magenta = 5, white = 15;
 constexpr int16_t panel_left = 5, panel_top = 7, panel_right = 76, panel_bottom = 18;
 // The text window inside the panel: 68 columns, wide enough for the longest line (66).
 constexpr int text_left = 7, text_top = 9, text_right = 74, text_bottom = 16;
+constexpr int16_t continue_row = 17;
 
 // Each line is written with its CR LF, which brings the cursor to the window's left column on
 // the next row.
@@ -53,8 +56,9 @@ void show_advisory(advisory_kind kind) {
   draw_panel(panel_left, panel_top, panel_right, panel_bottom, magenta, white, "Attention!",
              double_frame);
   write_lines(kind == tandy_advisory ? tandy_lines : pc_speaker_lines);
-  gotoxy(40, 17);
-  put_centered("Press any key to continue.");
+  write_centred(continue_row, "Press any key to continue.");
   read_key();  // any key closes it; an extended key counts once
   clear_region(panel_left, panel_top, panel_right, panel_bottom, blue, white);
 }
+
+}  // namespace midi_select

@@ -16,4 +16,4 @@ const char help_text[] =
 
 }  // namespace
 
-const program_about midi_select_about = {"SELMIDI", help_text};
+const program_about midi_select::midi_select_about = {"SELMIDI", help_text};

@@ -7,6 +7,8 @@
 #include "midi_select.h"
 #include "text_stream.h"
 
+namespace midi_select {
+
 namespace {
 
 // The description is the file's first text: at most 40 bytes are read in text mode.
@@ -56,3 +58,5 @@ int16_t scan_midi_drivers() {
   qsort(midi_drivers, static_cast<size_t>(filled), sizeof(midi_driver_entry), compare_descriptions);
   return filled;
 }
+
+}  // namespace midi_select

@@ -4,6 +4,8 @@
 
 #include "midi_select.h"
 
+namespace midi_select {
+
 // Static storage for the whole run: filled in place by scan_midi_drivers and sorted in place.
 midi_driver_entry midi_drivers[midi_driver_capacity];
 
@@ -13,3 +15,5 @@ int compare_descriptions(const void* a, const void* b) {
   return strcmp(static_cast<const midi_driver_entry*>(a)->description,
                 static_cast<const midi_driver_entry*>(b)->description);
 }
+
+}  // namespace midi_select

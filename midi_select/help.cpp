@@ -31,4 +31,4 @@ const char help_text[] =
 
 }  // namespace
 
-const program_about midi_select_about = {"midi_select", help_text};
+const program_about midi_select::midi_select_about = {"midi_select", help_text};

@@ -4,5 +4,6 @@
 #include "program_run.h"
 
 int main(int argument_count, char** arguments) {
-  return run_program(midi_select_about, run_midi_select, argument_count, arguments);
+  return run_program(midi_select::midi_select_about, midi_select::run_midi_select, argument_count,
+                     arguments);
 }

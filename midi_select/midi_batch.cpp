@@ -4,6 +4,8 @@
 
 #include "batch_file.h"
 
+namespace midi_select {
+
 namespace {
 
 constexpr char batch_name[] = "MIDISEL.BAT";
@@ -19,3 +21,5 @@ int write_cancel_batch() {
   static const char* const lines[] = {"CLS\n", nullptr};
   return write_batch_file(batch_name, lines);
 }
+
+}  // namespace midi_select

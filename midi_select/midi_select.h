@@ -5,6 +5,8 @@
 
 #include "program_about.h"
 
+namespace midi_select {
+
 struct midi_driver_entry {
   char description[41];
   char file_name[13];
@@ -22,3 +24,5 @@ int run_midi_select();
 
 // What --help and --version say (help.cpp), or /? on DOS (dos_help.cpp).
 extern const program_about midi_select_about;
+
+}  // namespace midi_select

@@ -14,6 +14,8 @@
 #include "midi_batch.h"
 #include "midi_select.h"
 
+namespace midi_select {
+
 namespace {
 
 // The kit's loader always loads the driver under this one name.
@@ -35,25 +37,29 @@ int run_midi_select() {
   const int16_t count = scan_midi_drivers();
 
   draw_title_screen("Midi Driver Selection Menu");
-  const list_box box = size_list_box(count);
+  const driver_box box = size_list_box(count);
   draw_list_box(box);
   const int16_t chosen_index = run_driver_list(box, count);
-  clear_list_box(box);
-  // The list returns -1 for ESC and otherwise a listed index; the range test keeps the table
-  // from being indexed outside it whatever the list returns.
-  const bool cancelled = chosen_index < 0 || chosen_index >= count;
+  clear_driver_box(box);
   clear_hint();
 
   int driver_copied = 0;  // nothing to copy after ESC
-  if (!cancelled) {
+  int batch_closed;
+  // The list returns -1 for ESC and otherwise a listed index; the range test keeps the table
+  // from being indexed outside it whatever the list returns.
+  if (chosen_index < 0 || chosen_index >= count) {
+    batch_closed = write_cancel_batch();
+  } else {
     const midi_driver_entry& chosen = midi_drivers[chosen_index];
     show_advisory(advisory_for(chosen.file_name));
     // A missing driver file copies nothing and leaves "VELTRO.ADV" as it was. The loader's
     // batch is written all the same; the exit status tells the chain the driver is not in place.
     driver_copied = copy_files(chosen.file_name, installed_driver_name);
+    batch_closed = write_driver_batch();
   }
-  const int batch_closed = cancelled ? write_cancel_batch() : write_driver_batch();
 
   show_plain_screen();
   return run_exit_status(batch_closed, driver_copied);
 }
+
+}  // namespace midi_select

@@ -7,10 +7,11 @@
 #include <string.h>
 
 #include "console_backend.h"
+#include "text_colour.h"
 
 namespace {
 
-constexpr uint8_t start_attribute = 0x07;  // light grey on black
+constexpr uint8_t start_attribute = text_attribute(light_grey, black);
 
 void present_nothing(const screen_cell*, int, int, int) {}
 int answer_escape() {

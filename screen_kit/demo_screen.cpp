@@ -4,25 +4,22 @@
 
 #include "console.h"
 #include "panel.h"
+#include "select_list.h"
+#include "text_colour.h"
 
 namespace {
 
-constexpr int black = 0, blue = 1, white = 15;
-constexpr int centre_column = 40;
-constexpr int menu_title_row = 3, hint_row = 24;
-
-void write_centered(int row, const char* text) {
-  gotoxy(centre_column, row);
-  put_centered(text);
-}
+constexpr int16_t menu_title_row = 3, hint_row = 24;
+// The list's columns, inside the frame's sides.
+constexpr int16_t list_left = driver_box_left + 1, list_right = driver_box_right - 1;
 
 }  // namespace
 
 void draw_title_screen(const char* menu_title) {
   draw_panel(1, 1, screen_columns, screen_rows, blue, white, "VELTRO/KARNEF Demo Disk",
              single_frame);
-  write_centered(menu_title_row, menu_title);
-  write_centered(hint_row, "Press ESC to cancel DEMO.");
+  write_centred(menu_title_row, menu_title);
+  write_centred(hint_row, "Press ESC to cancel DEMO.");
 }
 
 void clear_hint() {
@@ -35,4 +32,19 @@ void show_plain_screen() {
   textcolor(white);
   textbackground(black);
   clrscr();
+}
+
+void draw_driver_box(driver_box box, const char* caption) {
+  draw_panel(driver_box_left, box.top, driver_box_right, box.bottom, light_grey, black, caption,
+             double_frame);
+}
+
+int16_t select_in_driver_box(driver_box box, const void* items, uint16_t item_size, int16_t count) {
+  return select_from_list(list_left, static_cast<int16_t>(box.top + 1), list_right,
+                          static_cast<int16_t>(box.bottom - 1), items, item_size, count, 0);
+}
+
+void clear_driver_box(driver_box box) {
+  clear_region(driver_box_left, static_cast<uint8_t>(box.top), driver_box_right,
+               static_cast<uint8_t>(box.bottom), blue, white);
 }

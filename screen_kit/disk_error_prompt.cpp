@@ -11,6 +11,7 @@
 #include "dos_services.h"
 #include "panel.h"
 #include "read_key.h"
+#include "text_colour.h"
 
 namespace {
 
@@ -47,13 +48,10 @@ void give_back_save_block(void* block) {
 }
 
 void draw_dialog() {
-  draw_panel(dialog_left, dialog_top, dialog_right, dialog_bottom, 4, 15, "", single_frame);
-  gotoxy(40, 11);
-  put_centered("A disk error has occured!");
-  gotoxy(40, 14);
-  put_centered("Press 'R' to retry.");
-  gotoxy(40, 15);
-  put_centered("Press ESC to terminate Install Program.");
+  draw_panel(dialog_left, dialog_top, dialog_right, dialog_bottom, red, white, "", single_frame);
+  write_centred(11, "A disk error has occured!");
+  write_centred(14, "Press 'R' to retry.");
+  write_centred(15, "Press ESC to terminate Install Program.");
 }
 
 // The key's low 8 bits (an extended key leaves its scan code), a to z turned into upper case.

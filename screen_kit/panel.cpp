@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int16_t centre_column = 40;  // of the 80-column screen
+
 struct frame_characters {
   uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
 };
@@ -98,6 +100,11 @@ void put_centered(const char* text) {
   const int half = static_cast<int>(strlen(text) / 2);
   gotoxy(wherex() - half + 1, wherey());
   cputs(text);
+}
+
+void write_centred(int16_t row, const char* text) {
+  gotoxy(centre_column, row);
+  put_centered(text);
 }
 
 void clear_region(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t background,

@@ -14,6 +14,9 @@ void draw_panel(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_
                 int16_t foreground, const char* caption, uint8_t style);
 // Writes text centred on the cursor's column, in the current attribute.
 void put_centered(const char* text);
+// Puts the cursor in column 40 of row (of the whole-screen window, which draw_panel leaves)
+// and writes text centred there, in the current attribute: every centred text of the programs.
+void write_centred(int16_t row, const char* text);
 // Blanks a screen rectangle (left <= right, top <= bottom) in the given colours and leaves the
 // window, attribute and cursor as they were.
 void clear_region(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t background,

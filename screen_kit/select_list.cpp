@@ -6,12 +6,12 @@
 #include "console.h"
 #include "panel.h"
 #include "read_key.h"
+#include "text_colour.h"
 
 namespace {
 
-constexpr uint8_t bar_attribute = 15;   // white on black
-constexpr uint8_t row_attribute = 112;  // black on light grey, as the caller drew the box
-constexpr int centre_column = 40;
+constexpr uint8_t bar_attribute = text_attribute(white, black);
+constexpr uint8_t row_attribute = text_attribute(black, light_grey);  // as the caller drew the box
 constexpr uint8_t frame_line = 205;
 
 struct list_view {
@@ -43,8 +43,7 @@ void place_window(list_view& view, int selection) {
 }
 
 void put_item(const list_view& view, int row, int index) {
-  gotoxy(centre_column, row);
-  put_centered(description(view, index));
+  write_centred(static_cast<int16_t>(row), description(view, index));
 }
 
 // Recolours one row of the list, characters untouched.
@@ -59,8 +58,8 @@ void paint_row(const list_view& view, int row, uint8_t attribute) {
 void put_indicator(const list_view& view, int row, bool items_hidden) {
   gotoxy(view.left + 2, row);
   if (items_hidden) {
-    textcolor(15);
-    textbackground(4);
+    textcolor(white);
+    textbackground(red);
     cputs(" MORE ");
     textattr(view.frame_attribute);
     return;

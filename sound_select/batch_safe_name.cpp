@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+namespace sound_select {
+
 namespace {
 
 // Punctuation that DOS allows in a file name, minus the characters that a batch interpreter
@@ -24,3 +26,5 @@ bool is_batch_safe_name(const char* name) {
     if (!is_batch_safe_character(*name)) return false;
   return true;
 }
+
+}  // namespace sound_select

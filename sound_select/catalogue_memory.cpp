@@ -4,4 +4,8 @@
 
 #include <stdlib.h>
 
+namespace sound_select {
+
 catalogue_allocator catalogue_memory = {malloc, realloc};
+
+}  // namespace sound_select

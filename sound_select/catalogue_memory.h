@@ -4,9 +4,13 @@
 
 #include <stddef.h>
 
+namespace sound_select {
+
 struct catalogue_allocator {
   void* (*allocate)(size_t bytes);             // malloc unless swapped
   void* (*resize)(void* block, size_t bytes);  // realloc unless swapped
 };
 
 extern catalogue_allocator catalogue_memory;
+
+}  // namespace sound_select

@@ -15,4 +15,4 @@ const char help_text[] =
 
 }  // namespace
 
-const program_about sound_select_about = {"SELSOUND", help_text};
+const program_about sound_select::sound_select_about = {"SELSOUND", help_text};

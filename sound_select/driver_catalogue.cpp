@@ -12,6 +12,8 @@
 #include "sound_select.h"
 #include "text_stream.h"
 
+namespace sound_select {
+
 namespace {
 
 constexpr char out_of_memory_message[] = "Not Enough Memory for SoundList!\n";
@@ -68,3 +70,5 @@ int16_t scan_digital_drivers(char names[][driver_name_size], char** descriptions
   *descriptions = block;
   return count;
 }
+
+}  // namespace sound_select

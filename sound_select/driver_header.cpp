@@ -6,6 +6,8 @@
 
 #include "sound_select.h"
 
+namespace sound_select {
+
 namespace {
 
 constexpr int32_t signature_offset = 3;
@@ -30,3 +32,5 @@ void read_driver_description(text_file* file, char* field) {
   text_read(field, description_bytes, 1, file);
   field[description_bytes] = '\0';
 }
+
+}  // namespace sound_select

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+namespace sound_select {
+
 namespace {
 
 // Exchanges two zero-terminated strings, each up to its terminator; both fit a description
@@ -32,3 +34,5 @@ void sort_drivers(char names[][driver_name_size], char* descriptions, int16_t co
     }
   }
 }
+
+}  // namespace sound_select

@@ -29,4 +29,4 @@ const char help_text[] =
 
 }  // namespace
 
-const program_about sound_select_about = {"sound_select", help_text};
+const program_about sound_select::sound_select_about = {"sound_select", help_text};

@@ -4,5 +4,6 @@
 #include "sound_select.h"
 
 int main(int argument_count, char** arguments) {
-  return run_program(sound_select_about, run_sound_select, argument_count, arguments);
+  return run_program(sound_select::sound_select_about, sound_select::run_sound_select,
+                     argument_count, arguments);
 }

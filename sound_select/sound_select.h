@@ -5,6 +5,8 @@
 
 #include "program_about.h"
 
+namespace sound_select {
+
 constexpr int driver_name_capacity = 100;
 constexpr int driver_name_size = 13;
 constexpr int driver_description_size = 41;
@@ -20,3 +22,5 @@ int run_sound_select();
 
 // What --help and --version say (help.cpp), or /? on DOS (dos_help.cpp).
 extern const program_about sound_select_about;
+
+}  // namespace sound_select

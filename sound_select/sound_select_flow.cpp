@@ -9,6 +9,8 @@
 #include "sound_batch.h"
 #include "sound_select.h"
 
+namespace sound_select {
+
 namespace {
 
 // Kept to the end of the run and never freed: the program's end releases it. At file scope so
@@ -31,9 +33,9 @@ int run_sound_select() {
   const int16_t count = scan_digital_drivers(driver_names, &driver_descriptions);
 
   draw_title_screen("Digitized Sound Driver Selection Menu");
-  draw_driver_box();
+  draw_list_box();
   const int16_t chosen_index = run_driver_list(driver_descriptions, count);
-  clear_driver_box();
+  clear_driver_box(default_driver_box);
 
   // Only an index of a listed driver names a file; anything else takes the cancel path.
   const bool cancelled = chosen_index < 0 || chosen_index >= count;
@@ -46,3 +48,5 @@ int run_sound_select() {
   show_plain_screen();
   return batch_exit_status(closed);
 }
+
+}  // namespace sound_select

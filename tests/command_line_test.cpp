@@ -209,7 +209,8 @@ TEST_P(ProgramAnswers, AnyOtherArgumentIsRefusedWithOneLineNamingTheHelp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramAnswers,
-                         testing::Values(&midi_select_about, &sound_select_about),
+                         testing::Values(&midi_select::midi_select_about,
+                                         &sound_select::sound_select_about),
                          [](const testing::TestParamInfo<const program_about*>& instance) {
                            return std::string(instance.param->name);
                          });

@@ -10,6 +10,7 @@
 #include "memory_console.h"
 #include "memory_console_fixture.h"
 #include "screen_check.h"
+#include "text_colour.h"
 
 using namespace screen_test;
 
@@ -240,6 +241,31 @@ TEST_F(Console, CprintfCutsAnOverlongTextAndCountsWhatItWrote) {
   // 255 characters from column 1 of row 1 fill three rows and 15 columns of the fourth.
   EXPECT_EQ(wherex(), 16);
   EXPECT_EQ(wherey(), 4);
+}
+
+// The programs' colours by name make the attribute bytes their screens are known by, and any
+// pair makes the byte that textcolor and textbackground would leave.
+TEST_F(Console, ColourNamesMakeTheAttributeThatTextcolorAndTextbackgroundSet) {
+  const struct {
+    text_colour foreground, background;
+    uint8_t expected;
+  } named[] = {
+      {white, blue, 0x1F},       {black, light_grey, 0x70}, {white, black, 0x0F},
+      {white, red, 0x4F},        {white, magenta, 0x5F},    {yellow, blue, 0x1E},
+      {light_grey, black, 0x07}, {white, white, 0x7F},  // a bright background keeps three bits
+  };
+  for (const auto& c : named)
+    EXPECT_EQ(text_attribute(c.foreground, c.background), c.expected) << int(c.expected);
+  for (int foreground = black; foreground <= white; ++foreground) {
+    for (int background = black; background <= white; ++background) {
+      textattr(0);
+      textcolor(foreground);
+      textbackground(background);
+      EXPECT_EQ(text_attribute(text_colour(foreground), text_colour(background)),
+                console_state().attribute)
+          << foreground << " on " << background;
+    }
+  }
 }
 
 TEST_F(Console, AttributeOperationsKeepTheirBits) {

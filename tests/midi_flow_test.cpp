@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo_screens.h"
 #include "dos_faults.h"
 #include "exit_status.h"
 #include "midi_fixture.h"
@@ -18,18 +19,18 @@
 
 namespace {
 
+using namespace midi_select;
+
 using midi_test::scratch_directory;
 using screen_test::double_line;
+using screen_test::plain_screen;
 using screen_test::put_panel;
 using screen_test::put_text;
 using screen_test::same_screen;
 using screen_test::screen;
-using screen_test::set_attribute;
-using screen_test::single_line;
 
 constexpr int enter = 13, escape = 27, up = 328, down = 336, right_arrow = 333;
-constexpr uint8_t white_on_blue = 0x1F, black_on_grey = 0x70, white_on_black = 0x0F,
-                  white_on_magenta = 0x5F, white_on_red = 0x4F;
+constexpr uint8_t advisory_attribute = text_attribute(white, magenta);
 
 struct flow_run {
   int status;
@@ -58,27 +59,17 @@ void add_numbered_drivers(const scratch_directory& dir, int count) {
 // Expected screens, built from the coordinates the selector is laid out by.
 
 screen title_screen(bool with_hint) {
-  screen s(screen_cell_count);
-  put_panel(s, 1, 1, 80, 25, white_on_blue, single_line);
-  put_text(s, 29, 1, " VELTRO/KARNEF Demo Disk ", white_on_blue);
-  put_text(s, 28, 3, "Midi Driver Selection Menu", white_on_blue);
-  if (with_hint) put_text(s, 29, 24, "Press ESC to cancel DEMO.", white_on_blue);
-  return s;
+  return screen_test::title_screen("Midi Driver Selection Menu", with_hint);
 }
 
 // The list as it starts: the box, items "Driver 00" on, the bar on the first row, " MORE "
 // below when items are hidden.
 screen list_start_screen(int count, int top, int bottom) {
   screen s = title_screen(true);
-  put_panel(s, 16, top, 63, bottom, black_on_grey, double_line);
-  put_text(s, 28, top, " Midi Drivers Available ", black_on_grey);
-  const int rows = bottom - top - 1;
-  for (int k = 0; k < std::min(count, rows); ++k) {
-    put_text(s, 37, top + 1 + k, "Driver " + two_digits(k),
-             black_on_grey);  // 9 characters centred on 40
-  }
-  if (count > 0) set_attribute(s, 17, 62, top + 1, white_on_black);
-  if (count > rows) put_text(s, 19, bottom, " MORE ", white_on_red);
+  screen_test::driver_list list{top, bottom, "Midi Drivers Available", {}};
+  for (int k = 0; k < count; ++k)
+    list.items.push_back("Driver " + two_digits(k));
+  screen_test::put_driver_list(s, list);
   return s;
 }
 
@@ -142,11 +133,11 @@ TEST(MidiFlow, ShowsTheAdvisoryForTheTandyAndPcSpeakerDriversUntilAnyKey) {
     ASSERT_EQ(run.seen.size(), size_t(c.index) + 2);
     EXPECT_FALSE(run.ran_out);
     screen expected = title_screen(false);
-    put_panel(expected, 5, 7, 76, 18, white_on_magenta, double_line);
-    put_text(expected, 35, 7, " Attention! ", white_on_magenta);
+    put_panel(expected, 5, 7, 76, 18, advisory_attribute, double_line);
+    screen_test::put_caption(expected, 5, 76, 7, "Attention!", advisory_attribute);
     for (size_t i = 0; i < c.lines.size(); ++i)
-      put_text(expected, 7, 9 + int(i), c.lines[i], white_on_magenta);
-    put_text(expected, 28, 17, "Press any key to continue.", white_on_magenta);
+      put_text(expected, 7, 9 + int(i), c.lines[i], advisory_attribute);
+    screen_test::put_centred(expected, 17, "Press any key to continue.", advisory_attribute);
     EXPECT_TRUE(same_screen(expected, run.seen.back()));
 
     EXPECT_EQ(run.status, 0);
@@ -213,8 +204,7 @@ TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndSaysSo) {
     EXPECT_EQ(run.status, exit_batch_failed);
     EXPECT_FALSE(run.ran_out);
     EXPECT_EQ(dir.read("MIDISEL.BAT"), "REM read-only\r\n");
-    EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', white_on_black}),
-                            screen_test::current_screen()));
+    EXPECT_TRUE(same_screen(plain_screen(), screen_test::current_screen()));
   }
 }
 
@@ -342,8 +332,7 @@ TEST(MidiFlow, ExitStatusTellsWhetherTheDriverAndTheBatchFileAreWhole) {
     dos_set_fault_hook(nullptr);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(dir.read("MIDISEL.BAT"), c.batch);
-    EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', white_on_black}),
-                            screen_test::current_screen()))
+    EXPECT_TRUE(same_screen(plain_screen(), screen_test::current_screen()))
         << "the screens do not change";
   }
 }
@@ -355,8 +344,7 @@ TEST(MidiFlow, EndsOnABlankWhiteOnBlackScreenWithTheNormalCursorAtTheTopLeft) {
     scratch_directory dir;
     add_numbered_drivers(dir, 20);
     run_flow(keys);
-    EXPECT_TRUE(same_screen(screen(screen_cell_count, {' ', white_on_black}),
-                            screen_test::current_screen()));
+    EXPECT_TRUE(same_screen(plain_screen(), screen_test::current_screen()));
     EXPECT_EQ(console_cursor_column(), 1);
     EXPECT_EQ(console_cursor_row(), 1);
     EXPECT_EQ(console_cursor_type(), normal_cursor);
@@ -365,7 +353,7 @@ TEST(MidiFlow, EndsOnABlankWhiteOnBlackScreenWithTheNormalCursorAtTheTopLeft) {
     EXPECT_EQ(state.wintop, 1);
     EXPECT_EQ(state.winright, 80);
     EXPECT_EQ(state.winbottom, 25);
-    EXPECT_EQ(state.attribute, white_on_black);
+    EXPECT_EQ(state.attribute, screen_test::plain_attribute);
   }
 }
 

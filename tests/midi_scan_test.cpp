@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace midi_select;
+
 using midi_test::scratch_directory;
 
 std::vector<std::string> listed_descriptions(int count) {

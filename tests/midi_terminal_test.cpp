@@ -9,6 +9,7 @@
 
 #include "midi_fixture.h"
 #include "pane_check.h"
+#include "text_colour.h"
 #include "tmux_session.h"
 
 namespace {
@@ -17,7 +18,9 @@ using midi_test::scratch_directory;
 using tmux_test::pane_screen;
 using tmux_test::tmux_session;
 
-constexpr uint8_t white_on_blue = 0x1F, black_on_grey = 0x70, white_on_black = 0x0F;
+constexpr uint8_t white_on_blue = text_attribute(white, blue),
+                  black_on_grey = text_attribute(black, light_grey),
+                  white_on_black = text_attribute(white, black);
 
 // What a shell command prints, its last line end removed.
 std::string shell_output(const std::string& command) {

@@ -134,9 +134,7 @@ TEST_F(DiskErrorPrompt, RedrawsOverTheRestoredScreen) {
 TEST_F(DiskErrorPrompt, TerminateLeavesTheMessageTheRootAndAVisibleCursor) {
   EXPECT_EQ(run_prompt({' ', key_escape}), 2);
 
-  screen expected(screen_cell_count, screen_cell{' ', 0x0F});
-  put_text(expected, 1, 1, "Installation terminated!", 0x0F);
-  EXPECT_TRUE(same_screen(expected, current_screen()));
+  EXPECT_TRUE(same_screen(terminated_screen(), current_screen()));
   EXPECT_EQ(console_cursor_type(), normal_cursor);
   expect_console_as_before();
 

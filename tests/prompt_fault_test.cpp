@@ -29,6 +29,8 @@
 
 namespace {
 
+using namespace midi_select;
+
 const char* last_component(const char* path) {
   const char* slash = strrchr(path, '/');
   return slash ? slash + 1 : path;

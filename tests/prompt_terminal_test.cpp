@@ -44,8 +44,8 @@ int line_count(const std::filesystem::path& path) {
 
 // The dialog's rectangle, cell by cell: character (code page 437) and attribute.
 ::testing::AssertionResult dialog_shown(const pane_screen& pane) {
-  const prompt_test::screen expected =
-      prompt_test::dialog_over(prompt_test::screen(screen_cell_count, screen_cell{' ', 0x07}));
+  const prompt_test::screen expected = prompt_test::dialog_over(
+      prompt_test::screen(screen_cell_count, screen_cell{' ', text_attribute(light_grey, black)}));
   std::ostringstream out;
   int differences = 0;
   for (int row = 10; row <= 16; ++row)
@@ -67,8 +67,9 @@ int line_count(const std::filesystem::path& path) {
 ::testing::AssertionResult title_screen_around(const pane_screen& pane) {
   const std::string banner = "VELTRO/KARNEF Demo Disk";
   const int first = 40 - int(banner.size()) / 2;
-  if (pane.row_text(1).find(banner) == std::string::npos || pane.at(first, 1).attribute != 0x1F ||
-      pane.at(14, 10).attribute != 0x1F)
+  if (pane.row_text(1).find(banner) == std::string::npos ||
+      pane.at(first, 1).attribute != text_attribute(white, blue) ||
+      pane.at(14, 10).attribute != text_attribute(white, blue))
     return ::testing::AssertionFailure() << "no title screen around the dialog:\n" << pane.dump();
   return ::testing::AssertionSuccess();
 }
@@ -78,7 +79,7 @@ int line_count(const std::filesystem::path& path) {
 void expect_terminated_terminal(tmux_session& terminal) {
   const pane_screen pane = terminal.capture();
   EXPECT_EQ(pane.row_text(1).rfind("Installation terminated!", 0), 0u) << pane.dump();
-  EXPECT_EQ(pane.at(1, 1).attribute, 0x0F) << pane.dump();
+  EXPECT_EQ(pane.at(1, 1).attribute, text_attribute(white, black)) << pane.dump();
   for (int row = 2; row <= 25; ++row)
     EXPECT_EQ(pane.row_text(row).find_first_not_of(' '), std::string::npos)
         << "row " << row << ":\n"

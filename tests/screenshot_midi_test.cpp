@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace midi_select;
+
 using screen_test::install_script;
 using screenshot::example_directory;
 using screenshot::matches_committed;

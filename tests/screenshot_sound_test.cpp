@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace sound_select;
+
 TEST(SoundScreenshot, Menu) {
   screenshot::example_directory examples("sound");
   screen_test::install_script({key_escape});

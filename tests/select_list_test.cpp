@@ -12,14 +12,15 @@
 #include "read_key.h"
 #include "screen_check.h"
 #include "select_list.h"
+#include "text_colour.h"
 
 using namespace screen_test;
 
 namespace {
 
-constexpr uint8_t plain = 112;  // a row without the bar: black on light grey
-constexpr uint8_t bar = 15;     // white on black
-constexpr uint8_t more = 79;    // white on red
+constexpr uint8_t plain = text_attribute(black, light_grey);  // a row without the bar
+constexpr uint8_t bar = text_attribute(white, black);
+constexpr uint8_t more = text_attribute(white, red);
 constexpr char frame_line = '\xCD';
 
 // The list's own rows; the caller's box lies one cell around them.

@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace sound_select;
+
 using sound_test::driver_bytes;
 using sound_test::scratch_directory;
 using sound_test::search_order;

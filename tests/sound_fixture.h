@@ -72,13 +72,13 @@ inline void* counted_resize(void* block, size_t bytes) {
 // Puts the counting allocator in place for the life of the object.
 class counted_memory {
  public:
-  explicit counted_memory(int fail_from = -1) : saved_(catalogue_memory) {
+  explicit counted_memory(int fail_from = -1) : saved_(sound_select::catalogue_memory) {
     allocator_state() = counting_allocator{};
     allocator_state().fail_from = fail_from;
-    catalogue_memory = {counted_allocate, counted_resize};
+    sound_select::catalogue_memory = {counted_allocate, counted_resize};
   }
   ~counted_memory() {
-    catalogue_memory = saved_;
+    sound_select::catalogue_memory = saved_;
     free(allocator_state().block);
     allocator_state().block = nullptr;
   }
@@ -90,7 +90,7 @@ class counted_memory {
   }
 
  private:
-  catalogue_allocator saved_;
+  sound_select::catalogue_allocator saved_;
 };
 
 }  // namespace sound_test

@@ -13,6 +13,7 @@
 #include "console.h"
 #include "console_backend.h"
 #include "critical_error.h"
+#include "demo_screens.h"
 #include "dos_faults.h"
 #include "exit_status.h"
 #include "read_key.h"
@@ -22,19 +23,14 @@
 
 namespace {
 
-using screen_test::double_line;
-using screen_test::put_panel;
+using namespace sound_select;
+
+using screen_test::plain_attribute;
+using screen_test::plain_screen;
 using screen_test::put_text;
 using screen_test::screen;
-using screen_test::single_line;
 using sound_test::driver_bytes;
 using sound_test::scratch_directory;
-
-constexpr uint8_t title_attribute = 0x1F;  // white on blue
-constexpr uint8_t box_attribute = 0x70;    // black on light grey
-constexpr uint8_t bar_attribute = 0x0F;    // white on black
-constexpr uint8_t more_attribute = 0x4F;   // white on red
-constexpr uint8_t plain_attribute = 0x0F;  // the screen after ESC
 
 struct driver {
   std::string name, description;
@@ -58,33 +54,18 @@ std::vector<driver> write_drivers(const scratch_directory& dir, int n) {
 
 // The title screen with the list box and the hint gone: what a choice leaves.
 screen title_screen_alone() {
-  screen s(screen_cell_count);
-  put_panel(s, 1, 1, 80, 25, title_attribute, single_line);
-  put_text(s, 29, 1, " VELTRO/KARNEF Demo Disk ", title_attribute);
-  put_text(s, 23, 3, "Digitized Sound Driver Selection Menu", title_attribute);
-  return s;
+  return screen_test::title_screen("Digitized Sound Driver Selection Menu", false);
 }
 
 // The menu while the list waits for a key: items first to first + 12 of the description
 // order (as many as there are), the bar on row 7 + bar_row when there is an item to carry it.
 screen menu_screen(const std::vector<driver>& drivers, int first, int bar_row) {
-  screen s = title_screen_alone();
-  put_text(s, 29, 24, "Press ESC to cancel DEMO.", title_attribute);
-  put_panel(s, 16, 6, 63, 20, box_attribute, double_line);
-  put_text(s, 28, 6, " Sound Drivers Available ", box_attribute);
-  const int count = int(drivers.size());
-  for (int row = 0; row < 13 && first + row < count; ++row) {
-    const std::string& text = drivers[first + row].description;
-    put_text(s, 41 - int(text.size()) / 2, 7 + row, text, box_attribute);
-  }
-  if (count > 0) screen_test::set_attribute(s, 17, 62, 7 + bar_row, bar_attribute);
-  if (first > 0) put_text(s, 19, 6, " MORE ", more_attribute);
-  if (first + 13 < count) put_text(s, 19, 20, " MORE ", more_attribute);
+  screen s = screen_test::title_screen("Digitized Sound Driver Selection Menu", true);
+  screen_test::driver_list list{6, 20, "Sound Drivers Available", {}, first, bar_row};
+  for (const driver& d : drivers)
+    list.items.push_back(d.description);
+  screen_test::put_driver_list(s, list);
   return s;
-}
-
-screen plain_screen() {
-  return screen(screen_cell_count, {' ', plain_attribute});
 }
 
 // One run of the flow with a key script; the hooks it installs are taken out afterwards and

@@ -7,6 +7,7 @@
 
 #include "pane_check.h"
 #include "sound_fixture.h"
+#include "text_colour.h"
 #include "tmux_session.h"
 
 namespace {
@@ -16,8 +17,10 @@ using sound_test::scratch_directory;
 using tmux_test::pane_screen;
 using tmux_test::tmux_session;
 
-constexpr uint8_t white_on_blue = 0x1F, black_on_grey = 0x70, white_on_black = 0x0F;
-constexpr uint8_t white_on_red = 0x4F;
+constexpr uint8_t white_on_blue = text_attribute(white, blue),
+                  black_on_grey = text_attribute(black, light_grey),
+                  white_on_black = text_attribute(white, black),
+                  white_on_red = text_attribute(white, red);
 const std::string menu_title = "Digitized Sound Driver Selection Menu";
 
 class SoundTerminal : public ::testing::Test {

@@ -11,7 +11,7 @@ using vterm_program::escape;
 using vterm_program::ProgramOnLibvterm;
 using vterm_program::up;
 
-const vterm_program::selector midi = {MIDI_SELECT_PROGRAM, "midi", run_midi_select};
+const vterm_program::selector midi = {MIDI_SELECT_PROGRAM, "midi", midi_select::run_midi_select};
 
 TEST_P(ProgramOnLibvterm, MidiSelectScrollsToTheTandyDriverAndItsAdvisory) {
   std::vector<int> keys(17, down);

@@ -9,7 +9,8 @@ using vterm_program::down;
 using vterm_program::enter;
 using vterm_program::ProgramOnLibvterm;
 
-const vterm_program::selector sound = {SOUND_SELECT_PROGRAM, "sound", run_sound_select};
+const vterm_program::selector sound = {SOUND_SELECT_PROGRAM, "sound",
+                                       sound_select::run_sound_select};
 
 TEST_P(ProgramOnLibvterm, SoundSelectChoosesADriver) {
   expect_same_screens(sound, {down, down, down, enter});

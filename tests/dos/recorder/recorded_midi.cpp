@@ -4,5 +4,5 @@
 #include "recorded_flow.h"
 
 int recorded_flow() {
-  return run_midi_select();
+  return midi_select::run_midi_select();
 }

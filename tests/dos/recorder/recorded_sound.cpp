@@ -4,5 +4,5 @@
 #include "sound_select.h"
 
 int recorded_flow() {
-  return run_sound_select();
+  return sound_select::run_sound_select();
 }
