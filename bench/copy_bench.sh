@@ -10,9 +10,7 @@ mkdir -p "$build/project"
 cat >"$build/project/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.25)
 project(copy_bench LANGUAGES CXX)
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-set(PLAIN_CODE_OPTIONS -fno-exceptions -fno-rtti)
+include($root/cmake/project_options.cmake)
 add_subdirectory($root/screen_kit screen_kit)
 add_executable(copy_bench $root/bench/copy_bench.cpp)
 target_link_libraries(copy_bench PRIVATE screen_kit)

@@ -233,15 +233,18 @@ void _setcursortype(int type) {
   if (type >= no_cursor && type <= normal_cursor) cursor_shape = type;
 }
 
+int console_next_key() {
+  console_present();
+  return backend->next_key();
+}
+
 int getch() {
   if (pending_scan_code >= 0) {
     const int scan_code = pending_scan_code;
     pending_scan_code = -1;
     return scan_code;
   }
-  console_present();
-  int key = backend->next_key();
-  if (key == 0) key = 256 + 3;  // Ctrl-@ comes as 0 and scan code 3, as on DOS
+  const int key = console_next_key();
   if (key > 255) {
     pending_scan_code = key & 0xFF;
     return 0;

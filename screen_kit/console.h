@@ -39,10 +39,16 @@ int puttext(int left, int top, int right, int bottom, const void* source);
 void gettextinfo(text_info* info);
 void _setcursortype(int type);
 // Waits for a key without echo: 1-255, or 0 for an extended key whose scan code the next call
-// returns. Presents the screen first, so the user sees everything written before the wait.
+// returns. Built on console_next_key.
 int getch();
 
-// Not part of the runtime's set: access for backends and tests.
+// Not part of the runtime's set: the key that read_key (read_key.h) and getch are built on.
+// Waits for a key without echo and returns the backend's code for it whole: 1-255 for a
+// character, 256 + scan code for an extended key. Presents the screen first, so the user sees
+// everything written before the wait. A scan code that getch still holds back is getch's alone.
+int console_next_key();
+
+// Not part of the runtime's set either: access for backends and tests.
 const screen_cell* console_cells();  // screen_rows * screen_columns cells, row by row
 int console_cursor_column();         // screen coordinates, 1-based
 int console_cursor_row();

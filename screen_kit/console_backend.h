@@ -8,7 +8,8 @@ struct console_backend {
   // Shows cells (screen_rows * screen_columns, row by row) and the cursor (screen coordinates,
   // 1-based, with its cursor_type). Called before each key wait and when the program ends.
   void (*present)(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type);
-  // Waits for one key: 1-255 for a character, 256 + scan code for an extended key.
+  // Waits for one key: 1-255 for a character, 256 + scan code for an extended key, never 0
+  // (Ctrl-@ is 256 + 3, as the PC keyboard reports it). The console hands this code on whole.
   int (*next_key)();
   void (*bell)();
 };

@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "file_copy_memory.h"
 #include "path_split.h"
 
 namespace {
@@ -46,7 +47,7 @@ int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count) {
 void end_copy() {
   (void)dos_close(copy_source);
   (void)dos_close(copy_target);
-  far_free(copy_buffer);
+  copy_buffer_memory.release(copy_buffer);
   copy_buffer = nullptr;
 }
 
@@ -103,7 +104,7 @@ int copy_file(const char* source, const char* destination) {
   }
   // Both handles are open: every way out from here is end_copy, which also frees the buffer
   // (none when it was refused).
-  copy_buffer = far_alloc(copy_buffer_size);
+  copy_buffer = copy_buffer_memory.allocate(copy_buffer_size);
   const int result = copy_buffer == nullptr ? -1 : copy_chunks();
   if (result == 0) (void)dos_set_file_stamp(copy_target, &stamp);  // complete either way
   end_copy();

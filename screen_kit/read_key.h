@@ -17,8 +17,7 @@ enum key_code : uint16_t {
   key_page_down = 256 + 81,
   key_insert = 256 + 82,
   key_delete = 256 + 83,
-  key_f1 = 256 + 59,  // F1 to F10 are scan codes 59 to 68
-  key_f11 = 256 + 133,
+  key_f1 = 256 + 59,  // F1 to F10 are scan codes 59 to 68, F11 is 133
   key_f12 = 256 + 134,
 };
 

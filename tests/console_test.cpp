@@ -9,6 +9,7 @@
 #include "console.h"
 #include "memory_console.h"
 #include "memory_console_fixture.h"
+#include "read_key.h"
 #include "screen_check.h"
 #include "text_colour.h"
 
@@ -426,6 +427,21 @@ TEST_F(Console, GetchPresentsTheScreenBeforeEachWait) {
   EXPECT_EQ(getch(), 80);
   ASSERT_EQ(script().seen.size(), 2u) << "one presentation per key, none for the scan code";
   EXPECT_EQ(cell_at(script().seen[0], 7, 3).character, 'W');
+  console_set_backend(nullptr);
+}
+
+// read_key and getch take their keys from one call, which hands on the backend's code whole and
+// presents the screen once per key; a getch in between gets its halves.
+TEST_F(Console, ReadKeyAndGetchShareOneWaitPerKey) {
+  install_script({256 + 72, 'a', 256 + 134, 256 + 3});
+  putch('W');
+  EXPECT_EQ(read_key(), key_up);
+  EXPECT_EQ(getch(), 'a');
+  EXPECT_EQ(read_key(), key_f12);
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(getch(), 3);  // Ctrl-@, as the backends report it
+  EXPECT_EQ(script().seen.size(), 4u);
+  EXPECT_FALSE(script().ran_out);
   console_set_backend(nullptr);
 }
 

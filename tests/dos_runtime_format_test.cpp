@@ -31,7 +31,7 @@ __attribute__((format(printf, 3, 4))) int ours(char* output, size_t size, const 
     EXPECT_EQ(my_length, host_length) << "format: " << #__VA_ARGS__;  \
   } while (0)
 
-TEST(format_text, strings_and_characters_as_the_host_writes_them) {
+TEST(FormatText, StringsAndCharactersAsTheHostWritesThem) {
   EXPECT_AS_HOST("plain text, no conversions");
   EXPECT_AS_HOST("%s", "");
   EXPECT_AS_HOST("%s>NUL\n", "SBLASTER.COM");
@@ -41,7 +41,7 @@ TEST(format_text, strings_and_characters_as_the_host_writes_them) {
   EXPECT_AS_HOST("100%% of %s%%", "it");
 }
 
-TEST(format_text, numbers_as_the_host_writes_them) {
+TEST(FormatText, NumbersAsTheHostWritesThem) {
   EXPECT_AS_HOST("%d %d %d %i %i", 0, 7, -7, INT_MAX, INT_MIN);
   EXPECT_AS_HOST("%u %u %x %X %x", 0u, UINT_MAX, 0xBEEFu, 0xBEEFu, UINT_MAX);
   EXPECT_AS_HOST("[%6d] [%-6d] [%06d] [%06d] [%1d]", 42, 42, 42, -42, -42);
@@ -53,7 +53,7 @@ TEST(format_text, numbers_as_the_host_writes_them) {
 }
 
 // '-' wins over '0', and a precision turns '0' off, as C says.
-TEST(format_text, flags_that_give_way_as_the_host_lets_them) {
+TEST(FormatText, FlagsThatGiveWayAsTheHostLetsThem) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
   EXPECT_AS_HOST("[%-06d] [%-06s] [%08.3d] [%08.3x]", 42, "ab", -5, 0xAu);
@@ -67,7 +67,7 @@ std::string formatted(const char* format, const char* argument) {
 }
 
 // The conversions beyond the subset are written as they stand and take no argument.
-TEST(format_text, other_conversions_are_copied_and_take_no_argument) {
+TEST(FormatText, OtherConversionsAreCopiedAndTakeNoArgument) {
   struct case_row {
     const char* format;
     const char* expected;
@@ -96,12 +96,12 @@ TEST(format_text, other_conversions_are_copied_and_take_no_argument) {
   }
 }
 
-TEST(format_text, a_null_string_is_written_as_null) {
+TEST(FormatText, ANullStringIsWrittenAsNull) {
   const char* volatile no_text = nullptr;  // hidden from the compiler's own format check
   EXPECT_EQ(formatted("[%s]", no_text), "[(null)]");
 }
 
-TEST(format_text, truncates_to_the_size_and_returns_the_whole_length) {
+TEST(FormatText, TruncatesToTheSizeAndReturnsTheWholeLength) {
   const std::string whole = "driver SB16.COM at 220";
   for (size_t size = 1; size <= whole.size() + 2; ++size) {
     SCOPED_TRACE(size);
@@ -115,7 +115,7 @@ TEST(format_text, truncates_to_the_size_and_returns_the_whole_length) {
   }
 }
 
-TEST(format_text, size_0_writes_nothing) {
+TEST(FormatText, Size0WritesNothing) {
   EXPECT_EQ(ours(nullptr, 0, "%s and %d", "text", -12345), 15);
   char text[4] = {'#', '#', '#', '#'};
   EXPECT_EQ(ours(text, 0, "%s", "abc"), 3);

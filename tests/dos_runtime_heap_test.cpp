@@ -70,7 +70,7 @@ bool holds_fill(const void* block, size_t bytes, uint8_t seed) {
   return true;
 }
 
-class near_heap_test : public ::testing::Test {
+class NearHeap : public ::testing::Test {
  protected:
   region area{1024};
   near_heap heap{};
@@ -85,7 +85,7 @@ class near_heap_test : public ::testing::Test {
   void release(void* block) { near_heap_release(&heap, block); }
 };
 
-TEST(near_heap_start, uses_the_aligned_part_of_any_region) {
+TEST(NearHeapStart, UsesTheAlignedPartOfAnyRegion) {
   struct case_row {
     size_t length, offset, expected_capacity;
   };
@@ -120,7 +120,7 @@ TEST(near_heap_start, uses_the_aligned_part_of_any_region) {
   }
 }
 
-TEST(near_heap_start, uses_at_most_the_offsets_of_one_segment) {
+TEST(NearHeapStart, UsesAtMostTheOffsetsOfOneSegment) {
   region area(100000);
   near_heap heap;
   near_heap_start(&heap, area.begin, area.end);
@@ -129,7 +129,7 @@ TEST(near_heap_start, uses_at_most_the_offsets_of_one_segment) {
   EXPECT_EQ(near_heap_allocate(&heap, SIZE_MAX), nullptr);
 }
 
-TEST_F(near_heap_test, a_block_is_split_off_the_front_of_a_free_one) {
+TEST_F(NearHeap, ABlockIsSplitOffTheFrontOfAFreeOne) {
   void* a = allocate(10);
   void* b = allocate(1);
   void* c = allocate(0);
@@ -141,7 +141,7 @@ TEST_F(near_heap_test, a_block_is_split_off_the_front_of_a_free_one) {
   EXPECT_EQ(largest_request(&heap), capacity - block_bytes(10) - block_bytes(1) - block_bytes(0));
 }
 
-TEST_F(near_heap_test, freed_blocks_merge_with_free_neighbours_in_any_order) {
+TEST_F(NearHeap, FreedBlocksMergeWithFreeNeighboursInAnyOrder) {
   const int orders[][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
   for (const auto& order : orders) {
     SCOPED_TRACE(::testing::Message() << order[0] << order[1] << order[2]);
@@ -160,7 +160,7 @@ TEST_F(near_heap_test, freed_blocks_merge_with_free_neighbours_in_any_order) {
   }
 }
 
-TEST_F(near_heap_test, release_ignores_null_a_freed_block_and_a_stranger) {
+TEST_F(NearHeap, ReleaseIgnoresNullAFreedBlockAndAStranger) {
   void* a = allocate(16);
   void* b = allocate(16);
   int outside = 0;
@@ -178,7 +178,7 @@ TEST_F(near_heap_test, release_ignores_null_a_freed_block_and_a_stranger) {
   EXPECT_EQ(largest_request(&heap), capacity);
 }
 
-TEST_F(near_heap_test, resize_grows_in_place_into_a_free_next_block) {
+TEST_F(NearHeap, ResizeGrowsInPlaceIntoAFreeNextBlock) {
   void* a = allocate(41);
   void* b = allocate(41);
   fill(a, 41, 1);
@@ -190,7 +190,7 @@ TEST_F(near_heap_test, resize_grows_in_place_into_a_free_next_block) {
   EXPECT_EQ(allocate(0), nullptr);
 }
 
-TEST_F(near_heap_test, resize_shrinks_in_place_and_gives_the_rest_back) {
+TEST_F(NearHeap, ResizeShrinksInPlaceAndGivesTheRestBack) {
   void* a = allocate(400);
   void* b = allocate(100);
   fill(a, 400, 2);
@@ -206,7 +206,7 @@ TEST_F(near_heap_test, resize_shrinks_in_place_and_gives_the_rest_back) {
   EXPECT_EQ(largest_request(&heap), capacity - block_bytes(0));
 }
 
-TEST_F(near_heap_test, resize_moves_a_block_that_cannot_grow_where_it_is) {
+TEST_F(NearHeap, ResizeMovesABlockThatCannotGrowWhereItIs) {
   void* a = allocate(41);
   void* b = allocate(41);
   fill(a, 41, 3);
@@ -219,7 +219,7 @@ TEST_F(near_heap_test, resize_moves_a_block_that_cannot_grow_where_it_is) {
   EXPECT_EQ(allocate(41), a);  // the old place is free again
 }
 
-TEST_F(near_heap_test, resize_slides_down_into_a_free_block_before_it) {
+TEST_F(NearHeap, ResizeSlidesDownIntoAFreeBlockBeforeIt) {
   void* a = allocate(100);
   void* b = allocate(100);
   void* rest = allocate(capacity - 2 * block_bytes(100));
@@ -231,13 +231,13 @@ TEST_F(near_heap_test, resize_slides_down_into_a_free_block_before_it) {
   EXPECT_EQ(largest_request(&heap), 2 * block_bytes(100) - block_bytes(150) - header_bytes);
 }
 
-TEST_F(near_heap_test, resize_of_null_allocates) {
+TEST_F(NearHeap, ResizeOfNullAllocates) {
   void* a = resize(nullptr, 10);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(largest_request(&heap), capacity - block_bytes(10));
 }
 
-TEST_F(near_heap_test, running_out_gives_null_and_leaves_the_heap_usable) {
+TEST_F(NearHeap, RunningOutGivesNullAndLeavesTheHeapUsable) {
   std::vector<void*> blocks;
   for (void* block; (block = allocate(100)) != nullptr;)
     blocks.push_back(block);
@@ -256,7 +256,7 @@ TEST_F(near_heap_test, running_out_gives_null_and_leaves_the_heap_usable) {
 
 // The sound selector's description block grows by one 41-byte field per driver, up to 100, while
 // the disk error prompt may take and give back its 730-byte save block between two steps.
-TEST(near_heap_growth, a_block_grows_by_41_bytes_to_100_fields_in_place) {
+TEST(NearHeapGrowth, ABlockGrowsBy41BytesTo100FieldsInPlace) {
   constexpr size_t field = 41, fields = 100;
   for (const bool with_prompt_blocks : {false, true}) {
     SCOPED_TRACE(with_prompt_blocks ? "with prompt blocks" : "alone");
@@ -340,7 +340,7 @@ class heap_model {
   uint8_t* end_;
 };
 
-TEST(near_heap_stress, random_allocations_against_a_model) {
+TEST(NearHeapStress, RandomAllocationsAgainstAModel) {
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 random(seed);

@@ -76,7 +76,7 @@ void expect_sorted_as_stable_sort(size_t record_size, const std::vector<uint16_t
       << "record size " << record_size << ", " << keys.size() << " records";
 }
 
-TEST(sort_records, small_tables) {
+TEST(SortRecords, SmallTables) {
   const std::vector<std::vector<uint16_t>> tables = {
       {},
       {5},
@@ -95,14 +95,14 @@ TEST(sort_records, small_tables) {
   }
 }
 
-TEST(sort_records, zero_records_are_not_touched) {
+TEST(SortRecords, ZeroRecordsAreNotTouched) {
   sort_records(nullptr, 0, 54, [](const void*, const void*) -> int {
     ADD_FAILURE() << "compared with no records";
     return 0;
   });
 }
 
-TEST(sort_records, random_tables_with_unique_and_repeated_keys) {
+TEST(SortRecords, RandomTablesWithUniqueAndRepeatedKeys) {
   std::mt19937 random(20240613);
   for (int round = 0; round < 200; ++round) {
     const size_t record_size = std::vector<size_t>{1, 2, 3, 5, 41, 54, 300}[round % 7];

@@ -35,7 +35,7 @@ const std::vector<std::string> texts = {"",         "A",       "AB",       "ABC"
                                         "SB16.ADD", "..X.Y.",  "\x80",     "\x7F", "\xFF\x01",
                                         "a.b.c.d",  "PCSPKR.", "TANDY.ADV"};
 
-TEST(dos_strings, lengths_and_comparisons) {
+TEST(DosStrings, LengthsAndComparisons) {
   for (const std::string& a : texts) {
     SCOPED_TRACE("\"" + a + "\"");
     EXPECT_EQ(dos_strlen(a.c_str()), strlen(a.c_str()));
@@ -51,7 +51,7 @@ TEST(dos_strings, lengths_and_comparisons) {
   }
 }
 
-TEST(dos_strings, searches) {
+TEST(DosStrings, Searches) {
   for (const std::string& text : texts) {
     const char* t = text.c_str();
     const int characters[] = {'.', 'A', 'D', 0, 0x80, 0xFF, 'q'};
@@ -63,7 +63,7 @@ TEST(dos_strings, searches) {
   }
 }
 
-TEST(dos_strings, copies_fill_the_same_bytes) {
+TEST(DosStrings, CopiesFillTheSameBytes) {
   for (const std::string& text : texts) {
     for (size_t count : {0, 1, 3, 12}) {
       SCOPED_TRACE("\"" + text + "\" count " + std::to_string(count));
@@ -90,7 +90,7 @@ TEST(dos_strings, copies_fill_the_same_bytes) {
   }
 }
 
-TEST(dos_memory, copy_fill_and_overlapping_moves) {
+TEST(DosMemory, CopyFillAndOverlappingMoves) {
   char bytes[16];
   EXPECT_EQ(dos_memset(bytes, 0x1AB, sizeof bytes), bytes);  // the value is taken as a byte
   EXPECT_EQ(std::string(bytes, sizeof bytes), std::string(16, '\xAB'));
@@ -115,7 +115,7 @@ std::vector<std::string> tokens(char* text, const char* delimiters,
   return found;
 }
 
-TEST(dos_strings, strtok_splits_as_the_host_does) {
+TEST(DosStrings, StrtokSplitsAsTheHostDoes) {
   const char* delimiter_sets[] = {".", ". ", ""};
   for (const std::string& text : texts) {
     for (const char* delimiters : delimiter_sets) {

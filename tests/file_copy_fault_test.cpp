@@ -14,36 +14,26 @@
 #include "dos_faults.h"
 #include "file_copy.h"
 #include "file_copy_fixture.h"
-
-// The copy's far memory goes through these, so a test can refuse the buffer and see that every
-// buffer handed out is freed again. The test program is linked with --wrap for far_alloc and
-// far_free, which works on symbol names: hence the mangled names of far_alloc(uint32_t) and
-// far_free(uint8_t*), with C linkage so they are taken as written.
-extern "C" {
-far_ptr __real__Z9far_allocj(uint32_t bytes);
-void __real__Z8far_freePh(far_ptr block);
-far_ptr __wrap__Z9far_allocj(uint32_t bytes);
-void __wrap__Z8far_freePh(far_ptr block);
-}
+#include "file_copy_memory.h"
 
 namespace {
+
+// The copy's far buffer comes from these while a failure case runs, so a case can refuse the
+// buffer and see that every block handed out is freed again.
 bool refuse_far_memory = false;
 int far_blocks_outstanding = 0;
-}  // namespace
 
-far_ptr __wrap__Z9far_allocj(uint32_t bytes) {
+far_ptr counted_far_alloc(uint32_t bytes) {
   if (refuse_far_memory) return nullptr;
-  const far_ptr block = __real__Z9far_allocj(bytes);
+  const far_ptr block = far_alloc(bytes);
   if (block != nullptr) ++far_blocks_outstanding;
   return block;
 }
 
-void __wrap__Z8far_freePh(far_ptr block) {
+void counted_far_free(far_ptr block) {
   if (block != nullptr) --far_blocks_outstanding;
-  __real__Z8far_freePh(block);
+  far_free(block);
 }
-
-namespace {
 
 constexpr size_t chunk = copy_buffer_size;
 const std::string source_bytes = pattern_bytes(2 * chunk + 1000, 5);  // three chunks
@@ -95,11 +85,19 @@ std::string expected_bytes(holds what) {
 
 class CopyFailures : public CopyDirectory, public testing::WithParamInterface<failure_case> {
  protected:
+  void SetUp() override {
+    CopyDirectory::SetUp();
+    copy_buffer_memory = {counted_far_alloc, counted_far_free};
+  }
   void TearDown() override {
     dos_set_fault_hook(nullptr);
     refuse_far_memory = false;
+    copy_buffer_memory = saved_memory_;
     CopyDirectory::TearDown();
   }
+
+ private:
+  const copy_buffer_allocator saved_memory_ = copy_buffer_memory;
 };
 
 TEST_P(CopyFailures, ReleaseWhatWasTakenAndLeaveTheDestinationAsTheTableSays) {

@@ -22,6 +22,7 @@ add_area_test(terminal_tests
   terminal_key_decoder_test.cpp
   terminal_key_reader_test.cpp
   terminal_painter_test.cpp
+  terminal_region_scroll_test.cpp
   terminal_row_fold_test.cpp
 )
 target_link_libraries(terminal_tests PRIVATE screen_kit_terminal vterm_terminal)

@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "program_run.h"
+#include "read_key.h"
 
 namespace {
 
@@ -59,11 +60,6 @@ void show_count(int count, int last_key) {
   cprintf("keys read: %d, last key: %d   ", count, last_key);
 }
 
-int read_one_key() {
-  const int key = getch();
-  return key == 0 ? 256 + getch() : key;
-}
-
 // Appends a line to the key log, a window of its own that scrolls.
 void log_key(int key) {
   static int log_x = 1, log_y = 1;
@@ -80,7 +76,7 @@ int demo_flow() {
   draw_screen();
   show_count(0, 0);
   for (int count = 1;; ++count) {
-    const int key = read_one_key();
+    const int key = read_key();
     log_key(key);
     show_count(count, key);
     switch (key) {

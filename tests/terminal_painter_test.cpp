@@ -30,12 +30,17 @@ struct model_cell {
   bool bold = false, blink = false, reverse = false;
 };
 
+// What a glyph in the last column does with auto margins on: the cursor waits there and the
+// next glyph wraps (xenl, as on xterm), or it wraps at once, scrolling at the bottom row.
+enum class wrapping { late, at_once };
+
 class model_terminal {
  public:
-  model_terminal(int rows, int columns, bool background_erase)
+  model_terminal(int rows, int columns, bool background_erase, wrapping wraps)
       : rows_(rows),
         columns_(columns),
         erase_fills_(background_erase),
+        wraps_(wraps),
         cells_(static_cast<size_t>(rows * columns)) {
     bottom_ = rows - 1;
   }
@@ -124,10 +129,14 @@ class model_terminal {
     cell.glyph = point;
     cell.line_drawing = shifted_ ? g1_line_drawing_ : g0_line_drawing_;
     cells_[row_ * columns_ + column_] = cell;
-    if (column_ == columns_ - 1)
-      wrap_pending_ = auto_margins_;
-    else
+    if (column_ < columns_ - 1) {
       ++column_;
+    } else if (auto_margins_ && wraps_ == wrapping::at_once) {
+      column_ = 0;
+      line_feed();
+    } else {
+      wrap_pending_ = auto_margins_;
+    }
   }
 
   void sgr(const std::vector<int>& parameters) {
@@ -245,6 +254,7 @@ class model_terminal {
 
   int rows_, columns_;
   bool erase_fills_;
+  wrapping wraps_;
   std::vector<model_cell> cells_;
   model_cell pen_;
   int row_ = 0, column_ = 0, top_ = 0, bottom_ = 0;
@@ -372,15 +382,22 @@ void program_like_start(screen* s) {
   }
 }
 
+constexpr wrapping late = wrapping::late, at_once = wrapping::at_once;
+
 struct profile_case {
   const char* terminal_type;
   bool utf8;
   int rows, columns;
+  // The terminal's wrapping. A terminal that wraps at once (no xenl) and cannot turn its margins
+  // off (no rmam) scrolls when its bottom right cell is written, so that cell is never drawn and
+  // not checked. The entry of such a row is used without xenl, rmam and smam.
+  wrapping wraps;
   bool other_forms = false;  // cursor moves and colours in forms the painter cannot shorten
 };
 
 std::ostream& operator<<(std::ostream& out, const profile_case& c) {
   return out << c.terminal_type << (c.utf8 ? " UTF-8 " : " ASCII ") << c.columns << "x" << c.rows
+             << (c.wraps == at_once ? " wrapping at once" : "")
              << (c.other_forms ? " other forms" : "");
 }
 
@@ -394,6 +411,12 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
       strcpy(caps.place_cursor, "\x1b[%i%p1%d;%p2%df");
       strcpy(caps.foreground_colour, "\x1b[38;5;%p1%dm");
       strcpy(caps.background_colour, "\x1b[48;5;%p1%dm");
+    }
+    if (GetParam().wraps == at_once) {
+      caps.newline_glitch = false;
+      caps.margins_off[0] = caps.margins_on[0] = '\0';
+    } else {
+      ASSERT_TRUE(caps.newline_glitch) << "the entry wraps at once: its row must say so";
     }
     terminal_profile_init(&profile_, caps, GetParam().utf8, true);
     output_init(&out_, -1);
@@ -421,8 +444,10 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
   }
   template <typename Difference>
   testing::AssertionResult shows_cells(screen* s, const Difference& difference_at) {
-    for (int r = 0; r < std::min(screen_rows, GetParam().rows); ++r)
-      for (int c = 0; c < std::min(screen_columns, GetParam().columns); ++c) {
+    const profile_case& p = GetParam();
+    for (int r = 0; r < std::min(screen_rows, p.rows); ++r)
+      for (int c = 0; c < std::min(screen_columns, p.columns); ++c) {
+        if (p.wraps == at_once && r == p.rows - 1 && c == p.columns - 1) continue;
         const auto [wrong, glyph] = difference_at(r, c);
         if (!wrong.empty())
           return testing::AssertionFailure()
@@ -443,7 +468,8 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
 
   // bytes make a terminal fresh from a reset show s: the model, and libvterm where it is there.
   void expect_shown_from_start(const std::string& bytes, screen* s) {
-    model_terminal model(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+    model_terminal model(GetParam().rows, GetParam().columns, profile_.caps.background_erase,
+                         GetParam().wraps);
     ASSERT_EQ(model.feed(bytes), "");
     EXPECT_TRUE(shows(model, s));
     if (!vterm_test::available()) return;
@@ -479,7 +505,8 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
 };
 
 TEST_P(PainterOnTerminal, ShowsExactlyTheCellsThroughEveryChange) {
-  model_terminal terminal(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+  model_terminal terminal(GetParam().rows, GetParam().columns, profile_.caps.background_erase,
+                          GetParam().wraps);
   walk_random_changes(terminal);
 }
 
@@ -513,7 +540,8 @@ TEST_P(PainterOnTerminal, EveryCodeIsSentAsAGlyph) {
 TEST_P(PainterOnTerminal, AfterAResetTheFramesAreLinesAgain) {
   screen s;
   program_like_start(&s);
-  model_terminal before(GetParam().rows, GetParam().columns, profile_.caps.background_erase);
+  model_terminal before(GetParam().rows, GetParam().columns, profile_.caps.background_erase,
+                        GetParam().wraps);
   ASSERT_EQ(before.feed(paint(&s)), "");
   ASSERT_TRUE(shows(before, &s));
   painter_invalidate(&painter_, GetParam().rows, GetParam().columns);
@@ -521,23 +549,27 @@ TEST_P(PainterOnTerminal, AfterAResetTheFramesAreLinesAgain) {
 }
 
 const profile_case profile_cases[] = {
-    {"xterm-256color", true, 25, 80},
-    {"xterm-256color", true, 30, 100},
-    {"tmux-256color", true, 25, 80},
-    {"xterm", true, 25, 80},
-    {"linux", false, 25, 80},
-    {"xterm-256color", false, 25, 80},
-    {"xterm-mono", true, 25, 80},
-    {"vt100", false, 25, 80},
-    {"screen-256color", false, 25, 80},
-    {"xterm-mono", false, 25, 80},
-    {"rxvt-unicode-256color", false, 25, 80},
-    {"rxvt-unicode-256color", true, 25, 80},
-    {"screen-256color", true, 25, 80},
-    {"tmux-256color", false, 25, 80},
-    {"linux", true, 25, 80},
-    {"vt100", true, 25, 80},
-    {"xterm-256color", true, 25, 80, true},
+    {"xterm-256color", true, 25, 80, late},
+    {"xterm-256color", true, 30, 100, late},
+    {"tmux-256color", true, 25, 80, late},
+    {"xterm", true, 25, 80, late},
+    {"linux", false, 25, 80, late},
+    {"xterm-256color", false, 25, 80, late},
+    {"xterm-mono", true, 25, 80, late},
+    {"vt100", false, 25, 80, late},
+    {"screen-256color", false, 25, 80, late},
+    {"xterm-mono", false, 25, 80, late},
+    {"rxvt-unicode-256color", false, 25, 80, late},
+    {"rxvt-unicode-256color", true, 25, 80, late},
+    {"screen-256color", true, 25, 80, late},
+    {"tmux-256color", false, 25, 80, late},
+    {"linux", true, 25, 80, late},
+    {"vt100", true, 25, 80, late},
+    {"xterm-256color", true, 25, 80, late, true},
+    {"ansi", true, 25, 80, at_once},
+    {"xterm-256color", true, 25, 80, at_once},
+    {"linux", false, 25, 80, at_once},
+    {"screen-256color", false, 25, 80, at_once},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal, testing::ValuesIn(profile_cases));

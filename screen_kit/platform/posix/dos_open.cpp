@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "dos_errors.h"
-#include "dos_handle_table.h"
+#include "dos_handle_number.h"
 #include "dos_path.h"
 #include "dos_retry.h"
 #include "dos_services.h"

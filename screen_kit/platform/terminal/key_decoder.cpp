@@ -10,30 +10,31 @@ constexpr int escape = 0x1B;
 constexpr int bell = 0x07;
 constexpr int extended = 256;
 
-enum key_name {
-  key_home,
-  key_up,
-  key_page_up,
-  key_left,
-  key_right,
-  key_end,
-  key_down,
-  key_page_down,
-  key_insert,
-  key_delete,
-  key_f1,
-  key_f2,
-  key_f3,
-  key_f4,
-  key_f5,
-  key_f6,
-  key_f7,
-  key_f8,
-  key_f9,
-  key_f10,
-  key_f11,
-  key_f12,
-  key_none
+// The rows of pc_keys below, in its order (pc_none: no key of the table); not key codes.
+enum pc_key_name {
+  pc_home,
+  pc_up,
+  pc_page_up,
+  pc_left,
+  pc_right,
+  pc_end,
+  pc_down,
+  pc_page_down,
+  pc_insert,
+  pc_delete,
+  pc_f1,
+  pc_f2,
+  pc_f3,
+  pc_f4,
+  pc_f5,
+  pc_f6,
+  pc_f7,
+  pc_f8,
+  pc_f9,
+  pc_f10,
+  pc_f11,
+  pc_f12,
+  pc_none
 };
 
 // Scan codes of each key: alone (or with Shift for the cursor keys), with Shift, Ctrl, Alt.
@@ -56,7 +57,7 @@ constexpr scan_codes pc_keys[] = {
 // Modifier bits as xterm encodes them in a sequence's second parameter, minus one.
 constexpr int shift_bit = 1, alt_bit = 2, ctrl_bit = 4;
 
-int scan_code_of(key_name name, int modifiers) {
+int scan_code_of(pc_key_name name, int modifiers) {
   const scan_codes& codes = pc_keys[name];
   if (modifiers & alt_bit) return codes.alt;
   if (modifiers & ctrl_bit) return codes.ctrl;
@@ -73,8 +74,8 @@ key_decode_result skipped(int length) {
 key_decode_result incomplete() {
   return {key_incomplete, 0, 0};
 }
-key_decode_result pc_key(key_name name, int modifiers, int length) {
-  if (name == key_none) return skipped(length);
+key_decode_result pc_key(pc_key_name name, int modifiers, int length) {
+  if (name == pc_none) return skipped(length);
   return decoded(extended + scan_code_of(name, modifiers), length);
 }
 
@@ -92,57 +93,57 @@ int alt_scan_code(int character) {
   return 0;
 }
 
-key_name key_of_letter(int final_byte) {
+pc_key_name key_of_letter(int final_byte) {
   switch (final_byte) {
     case 'A':
-      return key_up;
+      return pc_up;
     case 'B':
-      return key_down;
+      return pc_down;
     case 'C':
-      return key_right;
+      return pc_right;
     case 'D':
-      return key_left;
+      return pc_left;
     case 'H':
-      return key_home;
+      return pc_home;
     case 'F':
-      return key_end;
+      return pc_end;
     case 'P':
-      return key_f1;
+      return pc_f1;
     case 'Q':
-      return key_f2;
+      return pc_f2;
     case 'R':
-      return key_f3;
+      return pc_f3;
     case 'S':
-      return key_f4;
+      return pc_f4;
     default:
-      return key_none;
+      return pc_none;
   }
 }
 
-key_name key_of_number(int number) {  // ESC [ number ~
+pc_key_name key_of_number(int number) {  // ESC [ number ~
   switch (number) {
     case 1:
     case 7:
-      return key_home;
+      return pc_home;
     case 2:
-      return key_insert;
+      return pc_insert;
     case 3:
-      return key_delete;
+      return pc_delete;
     case 4:
     case 8:
-      return key_end;
+      return pc_end;
     case 5:
-      return key_page_up;
+      return pc_page_up;
     case 6:
-      return key_page_down;
+      return pc_page_down;
     case 23:
-      return key_f11;
+      return pc_f11;
     case 24:
-      return key_f12;
+      return pc_f12;
     default:
-      if (number >= 11 && number <= 15) return static_cast<key_name>(key_f1 + number - 11);
-      if (number >= 17 && number <= 21) return static_cast<key_name>(key_f6 + number - 17);
-      return key_none;
+      if (number >= 11 && number <= 15) return static_cast<pc_key_name>(pc_f1 + number - 11);
+      if (number >= 17 && number <= 21) return static_cast<pc_key_name>(pc_f6 + number - 17);
+      return pc_none;
   }
 }
 
@@ -188,7 +189,8 @@ key_decode_result decode_csi(const uint8_t* bytes, int length, bool more_may_fol
   if (length < 3) return more_may_follow ? incomplete() : skipped(length);
   if (bytes[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A to ESC [ [ E
     if (length < 4) return more_may_follow ? incomplete() : skipped(length);
-    if (bytes[3] >= 'A' && bytes[3] <= 'E') return pc_key(key_name(key_f1 + bytes[3] - 'A'), 0, 4);
+    if (bytes[3] >= 'A' && bytes[3] <= 'E')
+      return pc_key(pc_key_name(pc_f1 + bytes[3] - 'A'), 0, 4);
     return skipped(bytes[3] >= 0x40 && bytes[3] <= 0x7E ? 4 : 3);
   }
   if (bytes[2] == 'M') {  // a mouse report: three raw bytes follow

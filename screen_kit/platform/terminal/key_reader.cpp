@@ -16,12 +16,6 @@ void consume(key_reader* reader, int length) {
   memmove(reader->pending, reader->pending + length, static_cast<size_t>(reader->count));
 }
 
-void drain(int fd) {
-  char bytes[64];
-  while (read(fd, bytes, sizeof bytes) > 0) {
-  }
-}
-
 enum wait_result { wait_input, wait_wakeup, wait_timeout };
 
 wait_result wait_for_input(const key_reader* reader, int wake_fd, int timeout_ms) {
@@ -79,10 +73,7 @@ key_event key_reader_next(key_reader* reader, int wake_fd, int* key) {
       waited_out = true;
       continue;
     }
-    if (waited == wait_wakeup) {
-      drain(wake_fd);
-      return key_event_wakeup;
-    }
+    if (waited == wait_wakeup) return key_event_wakeup;
     const int room = static_cast<int>(sizeof reader->pending) - reader->count;
     const ssize_t got =
         read(reader->fd, reader->pending + reader->count, static_cast<size_t>(room));

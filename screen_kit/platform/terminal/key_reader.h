@@ -24,7 +24,7 @@ int escape_wait_from(const char* escdelay);
 
 enum key_event {
   key_event_key,     // a key code in *key
-  key_event_wakeup,  // something was written to the wake-up pipe (its bytes are drained)
+  key_event_wakeup,  // wake_fd is readable: the caller empties it before waiting again
   key_event_gone,    // the terminal is gone: end of input or an error reading it
 };
 

@@ -14,7 +14,7 @@ struct screen_painter {
   const terminal_profile* profile;
   output_buffer* out;
   int rows, columns;                 // the terminal's size; cells beyond it are not drawn
-  int32_t shown[screen_cell_count];  // what each cell shows now (see painter.cpp), -1 unknown
+  int32_t shown[screen_cell_count];  // each cell's look now (see screen_painter.cpp), -1 unknown
   bool clear_first;                  // the next paint starts from a cleared terminal
   int cursor_row, cursor_column;     // 0-based; -1: not known (after the last column, say)
   terminal_style style;

@@ -10,7 +10,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include "console.h"
 #include "console_backend.h"
@@ -156,18 +155,8 @@ void repaint_whole_screen() {
   take_new_size();
 }
 
-// Whether a resize or a continue was signalled since the last look (the pipe is drained).
-bool wakeup_pending() {
-  pollfd ready = {hold_wake_fd(), POLLIN, 0};
-  if (poll(&ready, 1, 0) <= 0) return false;
-  char bytes[64];
-  while (read(hold_wake_fd(), bytes, sizeof bytes) > 0) {
-  }
-  return true;
-}
-
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
-  if (wakeup_pending()) state.repaint_due = true;  // resized or continued while busy
+  if (hold_take_wakeup()) state.repaint_due = true;  // resized or continued while busy
   state.cells = cells;
   state.cursor_column = cursor_column;
   state.cursor_row = cursor_row;
@@ -186,7 +175,7 @@ void wait_in_background() {
   constexpr int recheck_ms = 100;
   pollfd wakeup = {hold_wake_fd(), POLLIN, 0};
   poll(&wakeup, 1, recheck_ms);
-  wakeup_pending();
+  hold_take_wakeup();
 }
 
 // Keys reach the program whatever shows, the size message too: ESC there does what it does on
@@ -204,6 +193,7 @@ int next_key() {
       case key_event_key:
         return key;
       case key_event_wakeup:
+        hold_take_wakeup();
         state.repaint_due = true;
         continue;
       case key_event_gone:

@@ -259,3 +259,11 @@ void hold_set_give_back(const char* bytes, int count) {
 int hold_wake_fd() {
   return wake_pipe[0];
 }
+
+bool hold_take_wakeup() {
+  bool woken = false;
+  char bytes[64];
+  while (wake_pipe[0] >= 0 && read(wake_pipe[0], bytes, sizeof bytes) > 0)
+    woken = true;
+  return woken;
+}

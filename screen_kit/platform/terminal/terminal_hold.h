@@ -24,5 +24,7 @@ bool hold_take_back();
 // new bytes, never a mixture.
 void hold_set_give_back(const char* bytes, int count);
 constexpr int hold_give_back_size = 256;
-// Readable when the screen needs a whole redraw; the key reader drains it.
+// Readable when the screen needs a whole redraw: the key reader wakes up on it.
 int hold_wake_fd();
+// Whether a wake-up was written since the last call; empties the pipe.
+bool hold_take_wakeup();

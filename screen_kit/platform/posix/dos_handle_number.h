@@ -1,5 +1,5 @@
 #pragma once
-// DOS handles on POSIX are the file descriptors themselves.
+// The number of a DOS handle on POSIX: the file descriptor itself.
 
 #include <stdint.h>
 

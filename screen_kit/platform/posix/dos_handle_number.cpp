@@ -1,6 +1,6 @@
-// Descriptors as DOS handles.
+// Descriptors as DOS handle numbers.
 
-#include "dos_handle_table.h"
+#include "dos_handle_number.h"
 
 #include <errno.h>
 #include <unistd.h>
