@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.h"
+#include "console_backend.h"
 #include "memory_console.h"
 #include "memory_console_fixture.h"
 #include "read_key.h"
@@ -441,7 +442,7 @@ TEST_F(Console, ReadKeyAndGetchShareOneWaitPerKey) {
   EXPECT_EQ(getch(), 0);
   EXPECT_EQ(getch(), 3);  // Ctrl-@, as the backends report it
   EXPECT_EQ(script().seen.size(), 4u);
-  EXPECT_FALSE(script().ran_out);
+  EXPECT_FALSE(script_ran_out());
   console_set_backend(nullptr);
 }
 

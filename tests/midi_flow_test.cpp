@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console_backend.h"
 #include "demo_screens.h"
 #include "dos_faults.h"
 #include "exit_status.h"
@@ -28,20 +29,13 @@ using screen_test::put_panel;
 using screen_test::put_text;
 using screen_test::same_screen;
 using screen_test::screen;
+using screen_test::scripted_run;
 
 constexpr int enter = 13, escape = 27, up = 328, down = 336, right_arrow = 333;
 constexpr uint8_t advisory_attribute = text_attribute(white, magenta);
 
-struct flow_run {
-  int status;
-  std::vector<screen> seen;  // the screen at each key wait, before the key
-  bool ran_out;              // a key was asked for after the script ended
-};
-
-flow_run run_flow(std::vector<int> keys) {
-  screen_test::install_script(std::move(keys));
-  const int status = run_midi_select();
-  return {status, screen_test::script().seen, screen_test::script().ran_out};
+scripted_run run_flow(const std::vector<int>& keys) {
+  return screen_test::run_scripted(keys, run_midi_select);
 }
 
 std::string two_digits(int n) {
@@ -87,7 +81,7 @@ TEST(MidiFlow, SizesTheListBoxByTheNumberOfDrivers) {
     SCOPED_TRACE("drivers: " + std::to_string(c.count));
     scratch_directory dir;
     add_numbered_drivers(dir, c.count);
-    const flow_run run = run_flow({escape});
+    const scripted_run run = run_flow({escape});
     ASSERT_EQ(run.seen.size(), 1u);
     EXPECT_FALSE(run.ran_out);
     EXPECT_TRUE(same_screen(list_start_screen(c.count, c.top, c.bottom), run.seen[0]));
@@ -128,7 +122,7 @@ TEST(MidiFlow, ShowsTheAdvisoryForTheTandyAndPcSpeakerDriversUntilAnyKey) {
     std::vector<int> keys(size_t(c.index), down);
     keys.push_back(enter);
     keys.push_back(down);  // an extended key closes the advisory, and counts once
-    const flow_run run = run_flow(keys);
+    const scripted_run run = run_flow(keys);
 
     ASSERT_EQ(run.seen.size(), size_t(c.index) + 2);
     EXPECT_FALSE(run.ran_out);
@@ -152,7 +146,7 @@ TEST(MidiFlow, ShowsNoAdvisoryForOtherDrivers) {
   // "Driver 10" sits just above the PC speaker entry; Right acts as Down.
   std::vector<int> keys(10, right_arrow);
   keys.push_back(enter);
-  const flow_run run = run_flow(keys);
+  const scripted_run run = run_flow(keys);
   EXPECT_EQ(run.seen.size(), 11u);  // no key wait after Enter
   EXPECT_FALSE(run.ran_out);
   EXPECT_EQ(dir.read("VELTRO.ADV"), "driver D10");
@@ -183,7 +177,7 @@ TEST(MidiFlow, WritesTheBatchFileForAChoiceOrACancelReplacingAnOldOne) {
       old_batch += "REM an older, longer batch file\r\n";
     dir.write("MIDISEL.BAT", old_batch);
 
-    const flow_run run = run_flow(c.keys);
+    const scripted_run run = run_flow(c.keys);
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.ran_out);
     EXPECT_EQ(dir.read("MIDISEL.BAT"), c.bytes);
@@ -200,7 +194,7 @@ TEST(MidiFlow, LeavesABatchFileThatCannotBeReplacedAsItWasAndSaysSo) {
     std::filesystem::permissions(
         dir.path() / "MIDISEL.BAT",
         std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    const flow_run run = run_flow(keys);
+    const scripted_run run = run_flow(keys);
     EXPECT_EQ(run.status, exit_batch_failed);
     EXPECT_FALSE(run.ran_out);
     EXPECT_EQ(dir.read("MIDISEL.BAT"), "REM read-only\r\n");
@@ -219,7 +213,7 @@ TEST(MidiFlow, InstallsTheChosenDriverByteForByteWithItsTime) {
   midi_test::set_modification_time(dir.path() / "A.ADV", stamp);
   dir.write("VELTRO.ADV", midi_test::driver_blob(100000, 9));  // longer than the new one
 
-  const flow_run run = run_flow({down, enter});
+  const scripted_run run = run_flow({down, enter});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.read("VELTRO.ADV"), big);
   const timespec copied = midi_test::modification_time(dir.path() / "VELTRO.ADV");
@@ -248,7 +242,7 @@ TEST(MidiFlow, CopiesNothingAfterEscape) {
 TEST(MidiFlow, ChoosingADriverWithoutItsFileStillWritesTheLoaderBatch) {
   scratch_directory dir;
   dir.write("GHOST.ADD", "Ghost Card\r\n");
-  const flow_run run = run_flow({enter});
+  const scripted_run run = run_flow({enter});
   EXPECT_EQ(run.status, exit_copy_failed);
   EXPECT_FALSE(dir.exists("VELTRO.ADV"));
   EXPECT_EQ(dir.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
@@ -328,7 +322,7 @@ TEST(MidiFlow, ExitStatusTellsWhetherTheDriverAndTheBatchFileAreWhole) {
     for (size_t i = 0; i < c.faults.size(); ++i)
       aimed_faults[i] = &c.faults[i];
     dos_set_fault_hook(aimed_fault);
-    const flow_run run = run_flow({down, enter});  // "Driver 01", D01.ADV
+    const scripted_run run = run_flow({down, enter});  // "Driver 01", D01.ADV
     dos_set_fault_hook(nullptr);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(dir.read("MIDISEL.BAT"), c.batch);

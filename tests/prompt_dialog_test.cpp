@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console_backend.h"
 #include "disk_error_prompt.h"
 #include "disk_error_prompt_heap.h"
 #include "prompt_screen.h"
@@ -38,8 +39,8 @@ class DiskErrorPrompt : public ::testing::Test {
     _setcursortype(no_cursor);
     gettextinfo(&info_before);
     const uint8_t answer = disk_error_prompt();
-    EXPECT_FALSE(script().ran_out) << "the prompt waited for more keys than the script had";
-    EXPECT_EQ(script().next, script().keys.size()) << "keys left unread";
+    EXPECT_FALSE(script_ran_out()) << "the prompt waited for more keys than the script had";
+    EXPECT_EQ(memory_console_keys_left(), 0) << "keys left unread";
     return answer;
   }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for screens: cells read as words, expected frames and panels, whole-screen
-// comparison that lists the cells that differ, and a console backend that serves a key script
-// and keeps the screen and cursor at every key wait.
+// comparison that lists the cells that differ, and key scripts on the in-memory backend with the
+// screen kept at every key wait.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console.h"
-#include "console_backend.h"
+#include "memory_console.h"
 
 namespace screen_test {
 
@@ -161,15 +161,13 @@ inline text_info console_state() {
   return info;
 }
 
-// The backend: keys from the script, the screen kept at every key wait. When the script runs
-// out, ESC is served (ending any menu) and ran_out is set, so a test can fail on it.
+// Key scripts on the in-memory backend, with every screen the console presented kept. When the
+// script runs out the backend serves ESC (ending any menu) and records it, so a test can fail on
+// it (script_ran_out).
 struct scripted_keys {
-  std::vector<int> keys;
-  size_t next = 0;
-  bool ran_out = false;
   std::vector<screen> seen;  // the screen at each key wait, before that key
-  // Runs at each key wait after the screen was kept, e.g. to disturb cells the program must
-  // write again.
+  // Runs after each presentation was kept, e.g. to disturb cells the program must write again
+  // before its next key wait.
   std::function<void()> at_key_wait;
 };
 
@@ -180,26 +178,36 @@ inline scripted_keys& script() {
 
 inline void keep_screen(const screen_cell* cells, int, int, int) {
   script().seen.emplace_back(cells, cells + screen_cell_count);
+  if (script().at_key_wait) script().at_key_wait();
 }
 
-inline int next_key() {
-  scripted_keys& s = script();
-  if (s.at_key_wait) s.at_key_wait();
-  if (s.next < s.keys.size()) return s.keys[s.next++];
-  s.ran_out = true;
-  return 27;
-}
-
-inline void ring_nothing() {}
-
-inline const console_backend scripted_backend = {keep_screen, next_key, ring_nothing};
-
-// Resets the console and installs the backend with keys (read_key codes).
-inline void install_script(std::vector<int> keys) {
-  console_reset();
+// Resets the console and installs the in-memory backend with keys (read_key codes).
+inline void install_script(const std::vector<int>& keys) {
+  memory_console_install();
   script() = scripted_keys{};
-  script().keys = std::move(keys);
-  console_set_backend(&scripted_backend);
+  for (int key : keys)
+    memory_console_push_key(key);
+  memory_console_set_observer(keep_screen);
+}
+
+// A key was asked for after the script ended.
+inline bool script_ran_out() {
+  return memory_console_exhausted();
+}
+
+// One run of a program's flow with a key script: its status, the screen at each key wait and
+// whether it asked for more keys than the script had.
+struct scripted_run {
+  int status;
+  std::vector<screen> seen;
+  bool ran_out;
+};
+
+template <typename Program>
+scripted_run run_scripted(const std::vector<int>& keys, Program program) {
+  install_script(keys);
+  const int status = program();
+  return {status, script().seen, script_ran_out()};
 }
 
 }  // namespace screen_test

@@ -12,7 +12,7 @@ target_link_libraries(screenshot_svg_tests PRIVATE screenshot_svg)
 # The programs' screens. One test program each: the two flows are separate programs and share
 # names of their own.
 add_library(screenshot_flow STATIC screenshot_flow.cpp)
-target_link_libraries(screenshot_flow PUBLIC screenshot_svg GTest::gtest)
+target_link_libraries(screenshot_flow PUBLIC screenshot_svg screen_kit_memory GTest::gtest)
 target_compile_definitions(screenshot_flow PRIVATE
   EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
   SCREENS_DIR="${PROJECT_SOURCE_DIR}/docs/screens"

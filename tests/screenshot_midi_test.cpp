@@ -44,7 +44,7 @@ TEST(MidiScreenshot, MenuScrolledToTheMiddle) {
   const int downs = 8;
   install_script(downs_then(downs, {key_escape}));
   run_midi_select();
-  EXPECT_FALSE(screen_test::script().ran_out);
+  EXPECT_FALSE(screen_test::script_ran_out());
   EXPECT_TRUE(matches_committed("midi_menu", screen_at_key(downs),
                                 "midi_select: the driver menu, scrolled"));
 }
@@ -55,7 +55,7 @@ TEST(MidiScreenshot, TandyAdvisory) {
   ASSERT_GE(tandy, 0);
   install_script(downs_then(tandy, {key_enter, ' '}));
   run_midi_select();
-  EXPECT_FALSE(screen_test::script().ran_out);
+  EXPECT_FALSE(screen_test::script_ran_out());
   EXPECT_TRUE(matches_committed("midi_advisory", screen_at_key(size_t(tandy) + 1),
                                 "midi_select: the advisory after choosing the Tandy driver"));
 }
@@ -81,7 +81,7 @@ TEST(MidiScreenshot, DiskErrorPromptOverTheTitleScreen) {
   install_script({key_enter, 'R'});
   run_midi_select();
   EXPECT_TRUE(batch_create_failed);
-  EXPECT_FALSE(screen_test::script().ran_out);
+  EXPECT_FALSE(screen_test::script_ran_out());
   // Retried, the batch file was written after all.
   EXPECT_EQ(examples.read("MIDISEL.BAT"), "VELTRO 64>NUL\r\nPART3\r\n");
   EXPECT_TRUE(matches_committed("disk_error_prompt", screen_at_key(1),

@@ -14,7 +14,7 @@ TEST(SoundScreenshot, Menu) {
   screenshot::example_directory examples("sound");
   screen_test::install_script({key_escape});
   run_sound_select();
-  EXPECT_FALSE(screen_test::script().ran_out);
+  EXPECT_FALSE(screen_test::script_ran_out());
   EXPECT_EQ(examples.read("SOUNDSEL.BAT"), "CLS\r\n");
   EXPECT_TRUE(screenshot::matches_committed("sound_menu", screenshot::screen_at_key(0),
                                             "sound_select: the driver menu"));

@@ -112,7 +112,7 @@ list_run run_list(const list_geometry& g, const item_table& items, int initial,
   run.seen = script().seen;
   run.after = current_screen();
   run.state_after = console_state();
-  run.keys_ran_out = script().ran_out;
+  run.keys_ran_out = script_ran_out();
   return run;
 }
 
@@ -404,7 +404,7 @@ TEST(SelectList, EmptyListShowsNothingAndOnlyEscapeReturns) {
     EXPECT_EQ(select_from_list(int16_t(g.left), int16_t(g.top), int16_t(g.right), int16_t(g.bottom),
                                nullptr, 54, 0, 0),
               -1);
-    EXPECT_FALSE(script().ran_out);
+    EXPECT_FALSE(script_ran_out());
     ASSERT_EQ(script().seen.size(), keys.size());
     for (const screen& at_wait : script().seen)
       EXPECT_TRUE(same_screen(box, at_wait));

@@ -29,6 +29,7 @@ using screen_test::plain_attribute;
 using screen_test::plain_screen;
 using screen_test::put_text;
 using screen_test::screen;
+using screen_test::scripted_run;
 using sound_test::driver_bytes;
 using sound_test::scratch_directory;
 
@@ -70,20 +71,13 @@ screen menu_screen(const std::vector<driver>& drivers, int first, int bar_row) {
 
 // One run of the flow with a key script; the hooks it installs are taken out afterwards and
 // its description block is freed.
-struct run_result {
-  int status;
-  std::vector<screen> waits;  // the screen at each key wait
-  bool keys_ran_out;
-};
-
-run_result run_flow(std::vector<int> keys) {
+scripted_run run_flow(const std::vector<int>& keys) {
   sound_test::counted_memory memory;
-  screen_test::install_script(std::move(keys));
-  const int status = run_sound_select();
+  const scripted_run run = screen_test::run_scripted(keys, run_sound_select);
   dos_set_critical_error_hook(nullptr);
   dos_set_fault_hook(nullptr);
   console_set_backend(nullptr);
-  return {status, screen_test::script().seen, screen_test::script().ran_out};
+  return run;
 }
 
 std::vector<int> downs_then(int downs, int last_key) {
@@ -110,10 +104,10 @@ TEST(SoundFlow, ChoiceOfATwelveCharacterNameWritesTwentyFiveBytesAndLeavesTheTit
   dir.write("AW16.COM", driver_bytes("Aurora Wave 16"));
   dir.write("SOUNDSEL.BAT", std::string(3000, 'x'));  // an old one is replaced whole
 
-  const run_result run = run_flow(downs_then(1, key_enter));
+  const scripted_run run = run_flow(downs_then(1, key_enter));
 
   EXPECT_EQ(run.status, exit_ok);
-  EXPECT_FALSE(run.keys_ran_out);
+  EXPECT_FALSE(run.ran_out);
   const std::string batch = dir.read("SOUNDSEL.BAT");
   EXPECT_EQ(batch, "STUDIO16.COM>NUL\r\nPART2\r\n");
   EXPECT_EQ(batch.size(), 25u);
@@ -125,10 +119,10 @@ TEST(SoundFlow, EscapeWritesClsAndLeavesAPlainScreenWithTheCursorAtTheTopLeft) {
   write_drivers(dir, 3);
   dir.write("SOUNDSEL.BAT", "DRV00.COM>NUL\r\nPART2\r\n");
 
-  const run_result run = run_flow(downs_then(2, key_escape));
+  const scripted_run run = run_flow(downs_then(2, key_escape));
 
   EXPECT_EQ(run.status, exit_ok);
-  EXPECT_FALSE(run.keys_ran_out);
+  EXPECT_FALSE(run.ran_out);
   EXPECT_EQ(dir.read("SOUNDSEL.BAT"), "CLS\r\n");
   EXPECT_TRUE(screen_test::same_screen(plain_screen(), screen_test::current_screen()));
   EXPECT_EQ(console_cursor_column(), 1);
@@ -154,13 +148,13 @@ TEST(SoundFlow, ListsOfDifferentLengthsShowTheirItemsAndTheChosenFileIsNamed) {
     scratch_directory dir;
     const std::vector<driver> drivers = write_drivers(dir, c.count);
 
-    const run_result run = run_flow(downs_then(c.downs, key_enter));
+    const scripted_run run = run_flow(downs_then(c.downs, key_enter));
 
     EXPECT_EQ(run.status, exit_ok);
-    ASSERT_EQ(run.waits.size(), size_t(c.downs + 1));
-    EXPECT_TRUE(screen_test::same_screen(menu_screen(drivers, 0, 0), run.waits.front()));
+    ASSERT_EQ(run.seen.size(), size_t(c.downs + 1));
+    EXPECT_TRUE(screen_test::same_screen(menu_screen(drivers, 0, 0), run.seen.front()));
     EXPECT_TRUE(
-        screen_test::same_screen(menu_screen(drivers, c.last_first, c.last_bar), run.waits.back()));
+        screen_test::same_screen(menu_screen(drivers, c.last_first, c.last_bar), run.seen.back()));
     EXPECT_EQ(dir.read("SOUNDSEL.BAT"), drivers[c.chosen].name + ">NUL\r\nPART2\r\n");
     expect_final_choice_screen();
   }
@@ -171,11 +165,11 @@ TEST(SoundFlow, NoDriverShowsAnEmptyBoxAndOnlyEscapeEndsTheMenu) {
   dir.write("SOUNDRV.COM", driver_bytes("Sound kernel"));
   dir.write("HELLO.COM", driver_bytes("Plain program", "NOTSIG"));
 
-  const run_result run = run_flow({key_enter, key_down, key_escape});
+  const scripted_run run = run_flow({key_enter, key_down, key_escape});
 
-  EXPECT_FALSE(run.keys_ran_out);
-  ASSERT_EQ(run.waits.size(), 3u);
-  for (const screen& wait : run.waits)
+  EXPECT_FALSE(run.ran_out);
+  ASSERT_EQ(run.seen.size(), 3u);
+  for (const screen& wait : run.seen)
     EXPECT_TRUE(screen_test::same_screen(menu_screen({}, 0, -1), wait));
   EXPECT_EQ(dir.read("SOUNDSEL.BAT"), "CLS\r\n");
   EXPECT_EQ(run.status, exit_ok);
@@ -217,7 +211,7 @@ TEST(SoundFlow, FailingToWriteOrCloseTheBatchFileGivesStatus255) {
       batch_created = false;
       dos_set_fault_hook(fail_batch_step);
 
-      const run_result run = run_flow({last_key});
+      const scripted_run run = run_flow({last_key});
 
       EXPECT_TRUE(batch_created);
       EXPECT_EQ(run.status, exit_batch_failed);
@@ -247,11 +241,11 @@ TEST(SoundFlow, RetryAtTheDiskErrorPromptCompletesTheBatchFile) {
   batch_created = false;
   dos_set_fault_hook(fail_first_batch_write);
 
-  const run_result run = run_flow({key_enter, 'R'});
+  const scripted_run run = run_flow({key_enter, 'R'});
 
-  EXPECT_FALSE(run.keys_ran_out);
-  ASSERT_GE(run.waits.size(), 2u);  // the menu, then the prompt
-  EXPECT_FALSE(screen_test::same_screen(title_screen_alone(), run.waits.back()))
+  EXPECT_FALSE(run.ran_out);
+  ASSERT_GE(run.seen.size(), 2u);  // the menu, then the prompt
+  EXPECT_FALSE(screen_test::same_screen(title_screen_alone(), run.seen.back()))
       << "the prompt was not shown";
   EXPECT_EQ(run.status, exit_ok);
   EXPECT_EQ(dir.read("SOUNDSEL.BAT"), drivers[0].name + ">NUL\r\nPART2\r\n");

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "console.h"
+#include "console_backend.h"
 #include "cp437_unicode.h"
 #include "dos_colour.h"
 #include "screen_check.h"
