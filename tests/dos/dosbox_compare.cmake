@@ -5,19 +5,19 @@
 
 # The recorders: a selector's flow on a copy of a fixture, leaving what a DOSBox run leaves.
 # One per selector, as the two flows cannot share an executable.
-add_library(screen_recording STATIC dos/recorder/run_recording.cpp dos/recorder/screen_file.cpp)
-target_include_directories(screen_recording PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/dos/recorder)
+add_library(screen_recording STATIC recorder/run_recording.cpp recorder/screen_file.cpp)
+target_include_directories(screen_recording PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/recorder)
 target_link_libraries(screen_recording PUBLIC screen_kit)
 foreach(selector midi sound)
   add_executable(screen_recorder_${selector}
-    dos/recorder/screen_recorder.cpp dos/recorder/recorded_${selector}.cpp)
+    recorder/screen_recorder.cpp recorder/recorded_${selector}.cpp)
   target_link_libraries(screen_recorder_${selector} PRIVATE screen_recording ${selector}_select_flow)
 endforeach()
 
 # The comparisons. The DOS side needs the programs, the key feeder and DOSBox's runner; the DOS
 # tools' include finds Python and says where the key feeder is made.
-include(${CMAKE_CURRENT_SOURCE_DIR}/dos/feeder/dos_tool.cmake)
-set(dos_compare_dir ${CMAKE_CURRENT_SOURCE_DIR}/dos/compare)
+include(${CMAKE_CURRENT_SOURCE_DIR}/feeder/dos_tool.cmake)
+set(dos_compare_dir ${CMAKE_CURRENT_SOURCE_DIR}/compare)
 # Everything the comparisons run, for a build of just these.
 add_custom_target(dosbox_compare_tools ALL)
 add_dependencies(dosbox_compare_tools
@@ -66,7 +66,7 @@ function(add_dos_comparison fixture script)
       --fixture ${fixture} --keys "${keys}"
       --recorder $<TARGET_FILE:screen_recorder_${selector}>
       --dos-program ${dos_program} --feeder ${DOS_TOOLS_DIR}/KEYFEED.COM
-      --runner ${CMAKE_CURRENT_SOURCE_DIR}/dos/dosbox_run.py
+      --runner ${CMAKE_CURRENT_SOURCE_DIR}/dosbox_run.py
       --work ${CMAKE_CURRENT_BINARY_DIR}/dosbox_compare/${fixture}.${script}
       --timeout 30)
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS dosbox)

@@ -1,4 +1,4 @@
-// The terminal backend on a real terminal: the demo program (tests/terminal_demo_main.cpp)
+// The terminal backend on a real terminal: the demo program (terminal_demo_main.cpp)
 // driven in tmux, checked from the captured screen, its exit status and the terminal's modes.
 
 #include <gtest/gtest.h>
