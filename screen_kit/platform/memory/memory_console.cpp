@@ -13,9 +13,13 @@ int queue_head = 0, queue_tail = 0;
 int fallback_key = 27;
 bool exhausted = false;
 int bells = 0;
+memory_console_observer observer = nullptr;
 
-// The cells are read straight from the console: nothing to present.
-void present_nothing(const screen_cell*, int, int, int) {}
+// The cells stay in the console, where tests read them; an observer may keep each presentation.
+void present_to_observer(const screen_cell* cells, int cursor_column, int cursor_row,
+                         int cursor_type) {
+  if (observer) observer(cells, cursor_column, cursor_row, cursor_type);
+}
 void count_bell() {
   ++bells;
 }
@@ -28,7 +32,7 @@ int next_scripted_key() {
   return queue[queue_head++];
 }
 
-constexpr console_backend memory_backend = {present_nothing, next_scripted_key, count_bell};
+constexpr console_backend memory_backend = {present_to_observer, next_scripted_key, count_bell};
 
 }  // namespace
 
@@ -39,6 +43,7 @@ void memory_console_install() {
   fallback_key = 27;
   exhausted = false;
   bells = 0;
+  observer = nullptr;
 }
 
 void memory_console_push_key(int key_code) {
@@ -56,4 +61,7 @@ bool memory_console_exhausted() {
 }
 int memory_console_bell_count() {
   return bells;
+}
+void memory_console_set_observer(memory_console_observer new_observer) {
+  observer = new_observer;
 }

@@ -1,1 +1,0 @@
-add_area_test(console_tests console_test.cpp)

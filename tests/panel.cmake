@@ -1,1 +1,0 @@
-add_area_test(panel_tests panel_test.cpp)

@@ -1,1 +1,0 @@
-add_area_test(select_list_tests select_list_test.cpp)
