@@ -1,6 +1,6 @@
 // The byte functions. GCC turns a loop that copies or fills bytes into a call to memcpy or
 // memset, which here would call itself: the build keeps the loops as they are written
-// (RUNTIME_LOOP_OPTIONS in the top CMakeLists.txt).
+// (RUNTIME_LOOP_OPTIONS in cmake/project_options.cmake).
 
 #include <stdint.h>
 #include <string.h>

@@ -1,6 +1,6 @@
 // The string functions. GCC turns a loop that copies or fills bytes into a call to memcpy or
 // memset, and recognises strlen's loop: the build keeps the loops as they are written
-// (RUNTIME_LOOP_OPTIONS in the top CMakeLists.txt).
+// (RUNTIME_LOOP_OPTIONS in cmake/project_options.cmake).
 
 #include <string.h>
 
