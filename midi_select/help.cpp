@@ -23,9 +23,9 @@ const char help_text[] =
     "\n"
     "Exit status:\n"
     "  0      done: a driver chosen and MIDISEL.BAT written, or ESC\n"
-    "  4      the chosen driver was not copied whole (MIDISEL.BAT was written)\n"
     "  2      not a terminal, an unknown TERM, or an unexpected argument\n"
     "  3      the installation was terminated at the disk error prompt\n"
+    "  4      the chosen driver was not copied whole (MIDISEL.BAT was written)\n"
     "  255    MIDISEL.BAT could not be created, written or closed\n"
     "  128+n  ended by signal n\n";
 
