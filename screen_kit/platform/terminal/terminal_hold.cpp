@@ -183,6 +183,7 @@ bool hold_begin(int in_fd, int out_fd) {
   output.fd = same_terminal(in_fd, out_fd) ? -1 : out_fd;
   if (output.fd >= 0 && tcgetattr(out_fd, &output.modes) != 0) return false;
   if (!open_wake_pipe()) return false;
+  // Both halves of the double buffer: CAN alone, until the backend sets its give-back.
   hold_set_give_back("", 0);
   hold_set_give_back("", 0);
   modes_given_back = 0;
