@@ -10,22 +10,25 @@
 
 namespace {
 
-// Writes count bytes to fd whatever the partial writes and interruptions.
-void write_all(int fd, const char* bytes, int count) {
-  while (count > 0) {
+// Writes count bytes to fd whatever the partial writes and interruptions. Where fd has no room
+// (EAGAIN, a non-blocking fd), waits for it: for good when wait_ms < 0, else about wait_ms in
+// all. Returns how many bytes are left unwritten.
+int write_loop(int fd, const char* bytes, int count, int wait_ms) {
+  constexpr int poll_ms = 10;
+  for (int waited_ms = 0; count > 0;) {
     const ssize_t written = write(fd, bytes, static_cast<size_t>(count));
     if (written > 0) {
       bytes += written;
       count -= static_cast<int>(written);
-    } else if (written < 0 && errno == EAGAIN) {
+    } else if (written < 0 && errno == EAGAIN && (wait_ms < 0 || waited_ms < wait_ms)) {
       pollfd ready = {fd, POLLOUT, 0};
-      poll(&ready, 1, -1);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
+      poll(&ready, 1, wait_ms < 0 ? -1 : poll_ms);
+      if (wait_ms >= 0) waited_ms += poll_ms;
+    } else if (!(written < 0 && errno == EINTR)) {
+      break;
     }
   }
+  return count;
 }
 
 }  // namespace
@@ -70,28 +73,15 @@ void output_number(output_buffer* out, int number) {
 
 void output_flush(output_buffer* out) {
   if (out->fd < 0) return;
-  write_all(out->fd, out->bytes, out->length);
+  write_loop(out->fd, out->bytes, out->length, -1);
   out->length = 0;
 }
 
 bool write_within(int fd, const char* bytes, int count, int wait_ms) {
-  constexpr int poll_ms = 10;
   const int flags = fcntl(fd, F_GETFL);
   const bool made_non_blocking = flags >= 0 && !(flags & O_NONBLOCK);
   if (made_non_blocking) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  for (int waited_ms = 0; count > 0;) {
-    const ssize_t written = write(fd, bytes, static_cast<size_t>(count));
-    if (written > 0) {
-      bytes += written;
-      count -= static_cast<int>(written);
-    } else if (written < 0 && errno == EAGAIN && waited_ms < wait_ms) {
-      pollfd ready = {fd, POLLOUT, 0};
-      poll(&ready, 1, poll_ms);
-      waited_ms += poll_ms;
-    } else if (!(written < 0 && errno == EINTR)) {
-      break;
-    }
-  }
+  const bool all_written = write_loop(fd, bytes, count, wait_ms) == 0;
   if (made_non_blocking) fcntl(fd, F_SETFL, flags);
-  return count == 0;
+  return all_written;
 }
