@@ -6,7 +6,6 @@
 enum key_code : uint16_t {
   key_enter = 13,
   key_escape = 27,
-  key_extended = 256,
   key_home = 256 + 71,
   key_up = 256 + 72,
   key_page_up = 256 + 73,
