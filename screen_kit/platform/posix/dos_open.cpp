@@ -49,10 +49,11 @@ int open_failure(const char* path, int error) {
   return error;
 }
 
-// DOS opens neither FIFOs, sockets or directories, which are no files to it, nor, for writing,
-// read-only files. Reads and writes of what it opens block as usual again: only a device needs
-// the flag taken back, as a regular file never waits, with or without it (open(2)).
-int refuse_if_not_allowed(int descriptor, uint8_t mode) {
+// Whether DOS would open what was opened, and if so, ready for use: DOS opens neither FIFOs,
+// sockets or directories, which are no files to it, nor, for writing, read-only files. Reads and
+// writes of what it opens block as usual again: only a device needs the flag taken back, as a
+// regular file never waits, with or without it (open(2)). 0, or the errno.
+int admit_opened(int descriptor, uint8_t mode) {
   struct stat info;
   if (fstat(descriptor, &info) != 0) return errno;
   if (is_no_file(info.st_mode)) return EACCES;
@@ -70,7 +71,7 @@ int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   const int descriptor =
       open_interruptible(path.text, access_flags(mode) | O_NONBLOCK | common_flags);
   if (descriptor < 0) return open_failure(path.text, errno);
-  if (const int error = refuse_if_not_allowed(descriptor, mode)) {
+  if (const int error = admit_opened(descriptor, mode)) {
     close(descriptor);
     return error;
   }
