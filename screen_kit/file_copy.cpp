@@ -43,12 +43,15 @@ int32_t far_write(uint16_t handle, far_ptr buffer, uint16_t count) {
   return done == count ? count : -1;  // fewer: a full disk
 }
 
-// Every way out of a copy with both handles open; their closes' failures are not looked at.
-void end_copy() {
+// Every way out of a copy with both handles open. Whether the destination was closed: a close
+// that fails may have lost what was written (a network drive, a disk that filled up on the
+// flush), so the copy cannot count as whole. The source's close changes nothing of the copy.
+bool end_copy() {
   (void)dos_close(copy_source);
-  (void)dos_close(copy_target);
+  const bool closed = dos_close(copy_target) == dos_ok;
   copy_buffer_memory.release(copy_buffer);
   copy_buffer = nullptr;
+  return closed;
 }
 
 // Copies copy_source to copy_target through copy_buffer until a read delivers nothing.
@@ -107,6 +110,6 @@ int copy_file(const char* source, const char* destination) {
   copy_buffer = copy_buffer_memory.allocate(copy_buffer_size);
   const int result = copy_buffer == nullptr ? -1 : copy_chunks();
   if (result == 0) (void)dos_set_file_stamp(copy_target, &stamp);  // complete either way
-  end_copy();
-  return result;
+  const bool closed = end_copy();
+  return result == 0 && closed ? 0 : -1;
 }

@@ -244,6 +244,23 @@ TEST_F(CopyFailures, OneFailedMatchMakesTheWholeCopyFail) {
   EXPECT_TRUE(read_file("out/VELTRO.ADV") == source_bytes);
 }
 
+// The copy ends by closing the source, then the destination. A destination whose close fails may
+// not hold what was written, so the copy is not whole; the source's close does not matter. An
+// injected close leaves its descriptor open, so these cases stay out of the table's handle count.
+TEST_F(CopyFailures, OnlyAFailedCloseOfTheDestinationFailsTheCopy) {
+  make_source("DRIVER.ADV", source_bytes);
+  for (const int failing_close : {1, 2}) {
+    planned = {dos_call::close, failing_close, EDQUOT};
+    attempts_seen = 0;
+    dos_set_fault_hook(inject_fault);
+    const int result = copy_file("DRIVER.ADV", "VELTRO.ADV");
+    dos_set_fault_hook(nullptr);
+    EXPECT_EQ(result, failing_close == 2 ? -1 : 0) << "close " << failing_close << " failed";
+    EXPECT_EQ(attempts_seen, 2) << "both handles are closed";
+    EXPECT_TRUE(read_file("VELTRO.ADV") == source_bytes);
+  }
+}
+
 // A tmpfs of 64 KiB, mounted for one test and always unmounted again.
 class SmallDisk {
  public:
