@@ -60,11 +60,8 @@ char state_of(int pid) {
 // Lines edited, keys echoed: the modes the shell reads its commands in (sh, which has no line
 // editor of its own).
 bool shell_modes(const std::string& modes) {
-  std::istringstream words(modes);
-  std::set<std::string> set_modes;
-  for (std::string word; words >> word;)
-    set_modes.insert(word);
-  return set_modes.count("icanon") && set_modes.count("echo") && set_modes.count("icrnl");
+  const std::set<std::string> set = tmux_test::set_modes(modes);
+  return set.count("icanon") && set.count("echo") && set.count("icrnl");
 }
 
 class JobControl : public testing::TestWithParam<shell_case> {
