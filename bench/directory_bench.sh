@@ -31,7 +31,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Milliseconds to the first paint of one run (the program ends at once on ESC).
 first_paint_ms() {
-  "$work/terminal_bench" "$1" "$2" 0 0 -- "$bin/$1" |
+  "$work/terminal_bench" "$1" "$2" 0 0 25 -- "$bin/$1" |
     sed -n 's/.*first paint *[0-9]* bytes *\([0-9.]*\) ms.*/\1/p'
 }
 

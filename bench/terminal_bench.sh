@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real midi_select and, in the same run, `dialog --menu` on 40 drivers in an 80x25
 # pseudo-terminal (TERM=xterm-256color, UTF-8), then both again at 80x24, the size most terminals
-# open at (midi_select leaves out a repeated row of its screen there), and reports bytes sent for the first paint, per bar
-# move and per scroll, the time from a lone ESC to the exit, the time to the first paint and the
-# peak memory of each. Argument: the midi_select to run (default build/bin/midi_select).
+# open at (midi_select leaves out a repeated row of its screen there), and reports bytes sent for
+# the first paint, per bar move and per scroll, the time from a lone ESC to the exit, the time to
+# the first paint and the peak memory of each. Argument: the midi_select to run (default
+# build/bin/midi_select).
 #
 # Goals for midi_select: bar move <= 130 bytes, scroll <= 480, first paint <= 3,500,
 # ESC to exit < 50 ms, peak memory < 3 MiB.

@@ -326,8 +326,10 @@ TEST(MidiFlow, ExitStatusTellsWhetherTheDriverAndTheBatchFileAreWhole) {
     dos_set_fault_hook(nullptr);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(dir.read("MIDISEL.BAT"), c.batch);
-    EXPECT_TRUE(same_screen(plain_screen(), screen_test::current_screen()))
-        << "the screens do not change";
+    // The screens do not change: no dialog waited for a key, and the run ends as ever.
+    EXPECT_EQ(run.seen.size(), 2u);
+    EXPECT_FALSE(run.ran_out);
+    EXPECT_TRUE(same_screen(plain_screen(), screen_test::current_screen()));
   }
 }
 

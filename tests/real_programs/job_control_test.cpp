@@ -8,12 +8,12 @@
 #include <signal.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "hostile_fixture.h"
+#include "scratch_directory.h"
 #include "tmux_session.h"
 
 namespace {
@@ -38,19 +38,13 @@ const shell_case shells[] = {
 
 const char prompt[] = "shell> ";
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The process named name among the descendants of pid, or -1.
 int descendant_named(int pid, const std::string& name) {
-  std::istringstream children(
-      read_file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  std::istringstream children(test_support::read_bytes("/proc/" + std::to_string(pid) + "/task/" +
+                                                       std::to_string(pid) + "/children"));
   for (int child; children >> child;) {
-    if (read_file("/proc/" + std::to_string(child) + "/comm") == name + "\n") return child;
+    if (test_support::read_bytes("/proc/" + std::to_string(child) + "/comm") == name + "\n")
+      return child;
     if (const int found = descendant_named(child, name); found > 0) return found;
   }
   return -1;
@@ -58,7 +52,7 @@ int descendant_named(int pid, const std::string& name) {
 
 // The state letter of /proc/<pid>/stat: 'T' when stopped.
 char state_of(int pid) {
-  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat = test_support::read_bytes("/proc/" + std::to_string(pid) + "/stat");
   const size_t end = stat.rfind(')');
   return end == std::string::npos || end + 2 >= stat.size() ? '?' : stat[end + 2];
 }
@@ -66,11 +60,8 @@ char state_of(int pid) {
 // Lines edited, keys echoed: the modes the shell reads its commands in (sh, which has no line
 // editor of its own).
 bool shell_modes(const std::string& modes) {
-  std::istringstream words(modes);
-  std::set<std::string> set_modes;
-  for (std::string word; words >> word;)
-    set_modes.insert(word);
-  return set_modes.count("icanon") && set_modes.count("echo") && set_modes.count("icrnl");
+  const std::set<std::string> set = tmux_test::set_modes(modes);
+  return set.count("icanon") && set.count("echo") && set.count("icrnl");
 }
 
 class JobControl : public testing::TestWithParam<shell_case> {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "tmux_session.h"
@@ -27,10 +26,7 @@ inline void expect_plain_last_screen(tmux_test::tmux_session& session) {
 // The terminal is back in the modes a shell expects: lines edited, keys echoed, signals on.
 inline void expect_shell_modes(tmux_test::tmux_session& session) {
   const std::string modes = session.terminal_modes_after();
-  std::set<std::string> set_modes;
-  std::istringstream words(modes);
-  for (std::string word; words >> word;)
-    set_modes.insert(word);
+  const std::set<std::string> set_modes = tmux_test::set_modes(modes);
   for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
     EXPECT_EQ(set_modes.count(mode), 1u) << mode << " not set in:\n" << modes;
 }

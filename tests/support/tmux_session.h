@@ -22,6 +22,8 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,5 +99,14 @@ class tmux_session {
   std::string socket_;
   int pane_pid_ = -1;
 };
+
+// The modes that a listing of `stty -a` shows as set: its words without a leading '-'.
+inline std::set<std::string> set_modes(const std::string& stty_listing) {
+  std::set<std::string> set;
+  std::istringstream words(stty_listing);
+  for (std::string word; words >> word;)
+    set.insert(word);
+  return set;
+}
 
 }  // namespace tmux_test

@@ -94,10 +94,7 @@ class TerminalTmux : public testing::Test {
 
   // The modes a shell's terminal has: line editing, echo, signals and output translation on.
   static bool modes_are_sane(const std::string& modes) {
-    std::istringstream words(modes);
-    std::set<std::string> settings;
-    for (std::string word; words >> word;)
-      settings.insert(word);
+    const std::set<std::string> settings = tmux_test::set_modes(modes);
     for (const char* mode : {"icanon", "echo", "isig", "opost", "onlcr", "icrnl", "ixon"})
       if (!settings.count(mode)) return false;
     return true;

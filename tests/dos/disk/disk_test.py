@@ -142,6 +142,9 @@ class DiskImageTest(DiskCase):
         readme = self.read_image(disk_image())["README.TXT"].decode("ascii")
         for words in ("VELTRO/KARNEF Demo Disk", "386", "  A:", "  INSTALL", "IMGMOUNT A"):
             self.assertIn(words, readme)
+        source = Path(__file__).resolve().parents[3] / "disk" / "README.TXT"
+        self.assertEqual(readme, source.read_text(encoding="ascii").replace("\n", "\r\n"),
+                         "the image's README.TXT is disk/README.TXT with DOS line ends")
 
     def test_zip_holds_the_programs_and_the_readme_under_dos_names(self):
         self.assertRegex(disk_zip().name, DOS_NAME)
