@@ -24,7 +24,7 @@ const char help_text[] =
     "  1      out of memory while building the list\n"
     "  2      not a terminal, an unknown TERM, or an unexpected argument\n"
     "  3      the installation was terminated at the disk error prompt\n"
-    "  255    SOUNDSEL.BAT could not be written or closed\n"
+    "  255    SOUNDSEL.BAT could not be created, written or closed\n"
     "  128+n  ended by signal n\n";
 
 }  // namespace
