@@ -136,9 +136,11 @@ void show(const screen_cell* cells, int cursor_column, int cursor_row, int curso
   update_give_back();
 }
 
-// Takes the terminal's size again after a resize or a stop; the next paint is whole. Until the
+// The whole screen again, at the terminal's size now: at the start, and after a resize or a
+// continue, when whatever the terminal shows is not what the painter last sent. Until the
 // program has presented a screen, only a terminal too narrow for any gets the message.
-void take_new_size() {
+void repaint_whole_screen() {
+  state.repaint_due = false;
   terminal_size(&state.rows, &state.columns);
   painter_invalidate(&state.painter, state.rows, state.columns);
   state.message_shown = false;
@@ -146,13 +148,6 @@ void take_new_size() {
     show(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
   else if (state.columns < screen_columns)
     show_size_message();
-}
-
-// The whole screen again, after a resize or a continue: whatever the terminal shows now, it is
-// not what the painter last sent.
-void repaint_whole_screen() {
-  state.repaint_due = false;
-  take_new_size();
 }
 
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
@@ -245,7 +240,7 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   state.message_shown = false;
   state.repaint_due = false;
   update_give_back();
-  take_new_size();
+  repaint_whole_screen();
   static bool exit_hook_added = false;
   if (!exit_hook_added) exit_hook_added = atexit(finish_at_exit) == 0;
   state.started = true;
