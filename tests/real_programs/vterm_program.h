@@ -29,6 +29,7 @@
 #include "console_backend.h"
 #include "cp437_unicode.h"
 #include "dos_colour.h"
+#include "pc_charset.h"
 #include "screen_check.h"
 #include "terminal_caps.h"
 #include "terminal_profile.h"
@@ -62,6 +63,8 @@ struct terminal_kind {
 
 inline uint32_t expected_glyph(const terminal_kind& kind, uint8_t character) {
   if (kind.utf8) return cp437_to_unicode[character];
+  if (kind.profile.pc_charset)
+    return cp437_to_unicode[static_cast<uint8_t>(pc_charset_glyph(character).byte)];
   const char letter = cp437_line_drawing_letter(character);
   const char drawn = letter ? kind.profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
   if (drawn) return vterm_test::dec_line_drawing(drawn);
@@ -261,7 +264,7 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     const flow_record record = record_in_process(program, keys);
     ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
     const int rows = GetParam().rows;
-    vterm_test::terminal terminal(rows, screen_columns, kind_.utf8);
+    vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
     pty_program run(program.program, samples(program, "on_terminal"), GetParam().terminal_type,
                     GetParam().locale, rows);
     ASSERT_TRUE(run.started());

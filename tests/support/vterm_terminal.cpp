@@ -6,7 +6,64 @@
 #include <vterm.h>
 #endif
 
+#include "cp437_unicode.h"
+
 namespace vterm_test {
+
+std::string pc_charset_filter::pass(const std::string& bytes) {
+  std::string out;
+  for (const char byte : bytes) {
+    const unsigned char code = static_cast<unsigned char>(byte);
+    switch (state_) {
+      case escape:
+        state_ = byte == '[' ? control : byte == '(' || byte == ')' ? designation : text;
+        parameters_.clear();
+        out += byte;
+        continue;
+      case designation:
+        state_ = text;
+        out += byte;
+        continue;
+      case control:
+        out += byte;
+        if (code >= 0x40 && code <= 0x7E)
+          end_sequence(byte);
+        else
+          parameters_ += byte;
+        continue;
+      case text:
+        break;
+    }
+    if (code == 0x1B || code == 0x9B) {
+      state_ = code == 0x1B ? escape : control;
+      parameters_.clear();
+      out += code == 0x1B ? "\x1b" : "\x1b[";
+    } else if (code == 0x0E || code == 0x0F) {
+      on_ = false;
+      out += byte;
+    } else if (on_ && code != 0x00 && code != 0x08 && code != 0x0A && code != 0x0C &&
+               code != 0x0D) {
+      char glyph[3];
+      out.append(glyph, size_t(cp437_to_utf8(code, glyph)));
+    } else {
+      out += byte;
+    }
+  }
+  return out;
+}
+
+void pc_charset_filter::end_sequence(char final_byte) {
+  state_ = text;
+  if (final_byte != 'm') return;
+  size_t start = 0;
+  while (start <= parameters_.size()) {
+    size_t end = parameters_.find(';', start);
+    if (end == std::string::npos) end = parameters_.size();
+    const std::string parameter = parameters_.substr(start, end - start);
+    if (parameter == "10" || parameter == "11") on_ = parameter == "11";
+    start = end + 1;
+  }
+}
 
 uint32_t dec_line_drawing(char byte) {
   // 0x5F-0x7E in the DEC Special Graphics set, as libvterm shows them (its less-than-or-equal
@@ -31,10 +88,12 @@ struct terminal::state {
   VTermScreen* screen;
 };
 
-terminal::terminal(int rows, int columns, bool utf8)
+terminal::terminal(int rows, int columns, bool utf8, bool pc_charset)
     : state_(new state), rows_(rows), columns_(columns) {
   state_->vt = vterm_new(rows, columns);
-  vterm_set_utf8(state_->vt, utf8);
+  // The glyphs of the PC set reach libvterm as UTF-8; outside it, the bytes are ASCII.
+  vterm_set_utf8(state_->vt, utf8 || pc_charset);
+  if (pc_charset) pc_charset_.reset(new pc_charset_filter);
   state_->screen = vterm_obtain_screen(state_->vt);
   vterm_screen_reset(state_->screen, 1);
 }
@@ -44,7 +103,8 @@ terminal::~terminal() {
 }
 
 void terminal::feed(const std::string& bytes) {
-  vterm_input_write(state_->vt, bytes.data(), bytes.size());
+  const std::string shown = pc_charset_ ? pc_charset_->pass(bytes) : bytes;
+  vterm_input_write(state_->vt, shown.data(), shown.size());
 }
 
 namespace {
@@ -90,7 +150,7 @@ bool available() {
 
 struct terminal::state {};
 
-terminal::terminal(int rows, int columns, bool) : rows_(rows), columns_(columns) {}
+terminal::terminal(int rows, int columns, bool, bool) : rows_(rows), columns_(columns) {}
 terminal::~terminal() = default;
 void terminal::feed(const std::string&) {}
 cell terminal::at(int, int) const {

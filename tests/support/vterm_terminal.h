@@ -25,10 +25,27 @@ struct cell {
   bool bold, blink, reverse;
 };
 
+// What the Linux console does with the PC set, in front of a terminal that does not have it:
+// from SGR 11 to SGR 10, SI or SO, each byte that the console shows as a glyph there becomes
+// the UTF-8 of its code page 437 glyph; the bytes the console still acts on (NUL, BS, LF, FF,
+// CR, SO, SI, ESC) pass as they are, and 0x9B becomes ESC [. Escape sequences pass whole.
+class pc_charset_filter {
+ public:
+  std::string pass(const std::string& bytes);
+
+ private:
+  void end_sequence(char final_byte);
+  enum { text, escape, control, designation } state_ = text;
+  std::string parameters_;
+  bool on_ = false;
+};
+
 class terminal {
  public:
   // utf8: the terminal decodes UTF-8 (a UTF-8 locale); otherwise bytes are characters.
-  terminal(int rows, int columns, bool utf8);
+  // pc_charset: the terminal also has the Linux console's PC character set (SGR 11), which
+  // libvterm lacks: in it, bytes go in as their code page 437 glyphs (see pc_charset_filter).
+  terminal(int rows, int columns, bool utf8, bool pc_charset = false);
   ~terminal();
   terminal(const terminal&) = delete;
   terminal& operator=(const terminal&) = delete;
@@ -44,6 +61,7 @@ class terminal {
   struct state;
   std::unique_ptr<state> state_;
   int rows_, columns_;
+  std::unique_ptr<pc_charset_filter> pc_charset_;
 };
 
 // The code point the DEC line-drawing set shows for byte (its letters 0x5F-0x7E: 'q' a

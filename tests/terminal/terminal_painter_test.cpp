@@ -6,6 +6,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "console.h"
 #include "cp437_unicode.h"
 #include "output_buffer.h"
+#include "pc_charset.h"
 #include "screen_painter.h"
 #include "terminal_caps.h"
 #include "terminal_profile.h"
@@ -60,6 +63,12 @@ class model_terminal {
         continue;
       }
       ++i;
+      if (pc_charset_ && shows_in_pc_charset(byte)) {
+        put(cp437_to_unicode[byte]);
+        continue;
+      }
+      if (byte == 0x9B || (pc_charset_ && byte == 0x0C))
+        return "control byte " + std::to_string(byte) + " in the PC set";
       if (byte == '\r') {
         column_ = 0;
         wrap_pending_ = false;
@@ -70,8 +79,10 @@ class model_terminal {
         wrap_pending_ = false;
       } else if (byte == 0x0E) {
         shifted_ = true;
+        pc_charset_ = false;
       } else if (byte == 0x0F) {
         shifted_ = false;
+        pc_charset_ = false;  // as on the Linux console: SI selects G0 and shows controls again
       } else if (byte < 0x20 || byte == 0x7F) {
         return "control byte " + std::to_string(byte) + " as screen content";
       } else {
@@ -90,6 +101,13 @@ class model_terminal {
   }
 
  private:
+  // In the PC set (SGR 11, as on the Linux console) a byte shows as its code page 437 glyph,
+  // except NUL, BS, LF, FF, CR, SO, SI and ESC, which act whatever the set, and the 8-bit CSI.
+  static bool shows_in_pc_charset(unsigned char byte) {
+    static const unsigned char acting[] = {0x00, 0x08, 0x0A, 0x0C, 0x0D, 0x0E, 0x0F, 0x1B, 0x9B};
+    return std::find(std::begin(acting), std::end(acting), byte) == std::end(acting);
+  }
+
   model_cell blank() const {
     model_cell cell;
     if (erase_fills_) cell.background = pen_.background;
@@ -147,6 +165,7 @@ class model_terminal {
       if (p == 1) pen_.bold = true;
       if (p == 5) pen_.blink = true;
       if (p == 7) pen_.reverse = true;
+      if (p == 10 || p == 11) pc_charset_ = p == 11;  // the primary font, the PC set
       if (p >= 30 && p <= 37) pen_.foreground = p - 30;
       if (p >= 90 && p <= 97) pen_.foreground = p - 90 + 8;
       if (p >= 40 && p <= 47) pen_.background = p - 40;
@@ -258,7 +277,7 @@ class model_terminal {
   std::vector<model_cell> cells_;
   model_cell pen_;
   int row_ = 0, column_ = 0, top_ = 0, bottom_ = 0;
-  bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false;
+  bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false, pc_charset_ = false;
   // Both sets start as ASCII, as on tmux, GNU screen and libvterm: SO shows letters until
   // ESC ) 0 has designated the line-drawing set as G1.
   bool g0_line_drawing_ = false, g1_line_drawing_ = false;
@@ -267,11 +286,18 @@ class model_terminal {
 
 // --- what a cell should look like on the profile ------------------------------------------
 
+// The glyph a code shows as in the PC set: its own, or its stand-in where the set cannot show it.
+uint32_t pc_charset_shown(uint8_t character) {
+  return cp437_to_unicode[static_cast<uint8_t>(pc_charset_glyph(character).byte)];
+}
+
 std::string difference(const terminal_profile& profile, const model_cell& shown, screen_cell cell) {
   const uint8_t character = cell.character;
   uint32_t glyph = cp437_to_unicode[character];
   bool line_drawing = false;
-  if (!profile.utf8) {
+  if (profile.pc_charset) {
+    glyph = pc_charset_shown(character);
+  } else if (!profile.utf8) {
     const char letter = cp437_line_drawing_letter(character);
     const char drawn = letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
     line_drawing = drawn != 0;
@@ -293,7 +319,9 @@ std::string vterm_difference(const terminal_profile& profile, const vterm_test::
                              screen_cell cell) {
   const uint8_t character = cell.character;
   uint32_t glyph = cp437_to_unicode[character];
-  if (!profile.utf8) {
+  if (profile.pc_charset) {
+    glyph = pc_charset_shown(character);
+  } else if (!profile.utf8) {
     const char letter = cp437_line_drawing_letter(character);
     const char drawn = letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
     glyph = drawn ? vterm_test::dec_line_drawing(drawn)
@@ -473,7 +501,8 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
     ASSERT_EQ(model.feed(bytes), "");
     EXPECT_TRUE(shows(model, s));
     if (!vterm_test::available()) return;
-    vterm_test::terminal emulator(GetParam().rows, GetParam().columns, GetParam().utf8);
+    vterm_test::terminal emulator(GetParam().rows, GetParam().columns, GetParam().utf8,
+                                  profile_.pc_charset);
     emulator.feed(bytes);
     EXPECT_TRUE(shows(emulator, s)) << "on libvterm";
   }
@@ -512,7 +541,8 @@ TEST_P(PainterOnTerminal, ShowsExactlyTheCellsThroughEveryChange) {
 
 TEST_P(PainterOnTerminal, LibvtermShowsExactlyTheCellsThroughEveryChange) {
   if (!vterm_test::available()) GTEST_SKIP() << vterm_test::missing_message;
-  vterm_test::terminal terminal(GetParam().rows, GetParam().columns, GetParam().utf8);
+  vterm_test::terminal terminal(GetParam().rows, GetParam().columns, GetParam().utf8,
+                                profile_.pc_charset);
   walk_random_changes(terminal);
 }
 
@@ -567,6 +597,7 @@ const profile_case profile_cases[] = {
     {"vt100", true, 25, 80, late},
     {"xterm-256color", true, 25, 80, late, true},
     {"ansi", true, 25, 80, at_once},
+    {"ansi", false, 25, 80, at_once},
     {"xterm-256color", true, 25, 80, at_once},
     {"linux", false, 25, 80, at_once},
     {"screen-256color", false, 25, 80, at_once},

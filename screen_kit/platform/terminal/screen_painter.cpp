@@ -10,6 +10,7 @@
 
 #include "console.h"
 #include "cp437_unicode.h"
+#include "pc_charset.h"
 #include "region_scroll.h"
 
 namespace {
@@ -65,11 +66,29 @@ void enter_line_drawing(screen_painter* p) {
   output_text(p->out, caps.enter_line_drawing);
 }
 
+// Whether drawing character where the painter stands would switch the character set first.
+bool switches_set(const screen_painter* p, uint8_t character) {
+  if (p->profile->pc_charset) return pc_charset_glyph(character).needs_set && !p->pc_charset_on;
+  return (line_drawing_byte(*p->profile, character) != 0) != p->line_drawing_on;
+}
+
+// Once selected, the PC set stays: ASCII shows the same in it.
+void output_pc_glyph(screen_painter* p, uint8_t character) {
+  const pc_glyph glyph = pc_charset_glyph(character);
+  if (switches_set(p, character)) output_text(p->out, p->profile->caps.enter_pc_charset);
+  p->pc_charset_on = p->pc_charset_on || glyph.needs_set;
+  output_char(p->out, glyph.byte);
+}
+
 void output_glyph(screen_painter* p, uint8_t character) {
   const terminal_profile& profile = *p->profile;
   if (profile.utf8) {
     char bytes[3];
     output_bytes(p->out, bytes, cp437_to_utf8(character, bytes));
+    return;
+  }
+  if (profile.pc_charset) {
+    output_pc_glyph(p, character);
     return;
   }
   const char drawing = line_drawing_byte(profile, character);
@@ -82,7 +101,7 @@ void output_glyph(screen_painter* p, uint8_t character) {
 void use_style(screen_painter* p, uint8_t attribute) {
   const terminal_style wanted = style_of_attribute(*p->profile, attribute);
   if (output_style_change(p->out, *p->profile, p->style_known ? &p->style : nullptr, wanted))
-    p->line_drawing_on = false;  // the terminal's reset left the line-drawing set too
+    p->line_drawing_on = p->pc_charset_on = false;  // the terminal's reset left the sets too
   p->style = wanted;
   p->style_known = true;
 }
@@ -144,8 +163,7 @@ int rewrite_cost(const screen_painter* p, int row, int column) {
     if (look == unknown_look) return impossible;
     const terminal_style style = style_of_attribute(*p->profile, attribute_of(look));
     if (!p->style_known || !same_style(style, p->style)) return impossible;
-    if ((line_drawing_byte(*p->profile, character_of(look)) != 0) != p->line_drawing_on)
-      return impossible;
+    if (switches_set(p, character_of(look))) return impossible;
     cost += glyph_length(*p->profile, character_of(look));
   }
   return cost;
@@ -298,14 +316,19 @@ void scroll_band(screen_painter* p, const int32_t* looks) {
   p->cursor_row = p->cursor_column = -1;
 }
 
+void output_leave_sets(const screen_painter* p, output_buffer* out) {
+  if (p->line_drawing_on) output_text(out, p->profile->caps.exit_line_drawing);
+  if (p->pc_charset_on) output_text(out, p->profile->caps.exit_pc_charset);
+}
+
 void start_from_clear(screen_painter* p) {
   // Not every terminal's attribute reset leaves the line-drawing set (xterm-mono's does not).
-  if (p->line_drawing_on) output_text(p->out, p->profile->caps.exit_line_drawing);
+  output_leave_sets(p, p->out);
   output_text(p->out, p->profile->caps.exit_attributes);
   output_text(p->out, p->profile->caps.clear_all);
   if (p->profile->caps.margins_off[0]) output_text(p->out, p->profile->caps.margins_off);
   p->style_known = false;
-  p->line_drawing_on = false;
+  p->line_drawing_on = p->pc_charset_on = false;
   p->line_drawing_enabled = false;
   p->cursor_row = p->cursor_column = 0;
   p->clear_first = false;
@@ -377,9 +400,14 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
   if (p->cursor_shape != cursor_type) output_cursor_shape(p, cursor_type);
 }
 
+void painter_leave_character_sets(screen_painter* painter) {
+  output_leave_sets(painter, painter->out);
+  painter->line_drawing_on = painter->pc_charset_on = false;
+}
+
 void painter_output_exit(const screen_painter* painter, output_buffer* out) {
   const terminal_caps& caps = painter->profile->caps;
-  if (painter->line_drawing_on) output_text(out, caps.exit_line_drawing);
+  output_leave_sets(painter, out);
   output_text(out, caps.exit_attributes);
   if (caps.margins_off[0]) output_text(out, caps.margins_on);
   if (painter->cursor_style_changed) output_text(out, caps.reset_cursor_style);

@@ -21,6 +21,7 @@ struct screen_painter {
   bool style_known;
   bool line_drawing_on;
   bool line_drawing_enabled;  // enacs was sent since the terminal was last cleared or reset
+  bool pc_charset_on;
   int cursor_shape;           // the cursor_type the terminal shows, -1 unknown
   bool cursor_style_changed;  // a shape was set with Ss, so Se resets it at the end
 };
@@ -35,6 +36,9 @@ void painter_invalidate(screen_painter* painter, int rows, int columns);
 // coordinates from 1, cursor_type) to the output buffer; the caller flushes it.
 void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor_column,
                    int cursor_row, int cursor_type);
+// Appends what leaves the character set a paint left selected, so that what is sent between
+// paints (a bell: the Linux console shows BEL as a glyph in its other sets) acts as it should.
+void painter_leave_character_sets(screen_painter* painter);
 // Appends what hands the terminal back to the shell: attributes and character set reset,
 // margins and cursor back to normal, and the cursor on the line below the last one that shows
 // anything; a screen left blank is cleared, so the prompt starts at the top of a clean terminal.

@@ -96,6 +96,7 @@ void show_size_message() {
   const terminal_caps& caps = state.profile.caps;
   output_buffer* out = &state.out;
   output_text(out, caps.exit_line_drawing);
+  output_text(out, caps.exit_pc_charset);
   output_text(out, caps.exit_attributes);
   output_text(out, caps.margins_on);
   output_text(out, caps.clear_all);
@@ -200,6 +201,7 @@ int next_key() {
 }
 
 void sound_bell() {
+  painter_leave_character_sets(&state.painter);
   output_text(&state.out, state.profile.caps.ring_bell[0] ? state.profile.caps.ring_bell : "\a");
   output_flush(&state.out);
 }

@@ -62,6 +62,8 @@ bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) 
   copy_string(caps->exit_line_drawing, "rmacs");
   copy_string(caps->enable_line_drawing, "enacs");
   copy_string(caps->line_drawing_pairs, "acsc");
+  copy_string(caps->enter_pc_charset, "smpch");
+  copy_string(caps->exit_pc_charset, "rmpch");
   copy_string(caps->erase_characters, "ech");
   copy_string(caps->margins_off, "rmam");
   copy_string(caps->margins_on, "smam");

@@ -23,6 +23,8 @@ struct terminal_caps {
   char exit_line_drawing[terminal_cap_size];            // rmacs
   char enable_line_drawing[terminal_cap_size];          // enacs: designates the set smacs selects
   char line_drawing_pairs[terminal_line_drawing_size];  // acsc: VT100 letter, terminal's byte
+  char enter_pc_charset[terminal_cap_size];             // smpch: bytes show as code page 437
+  char exit_pc_charset[terminal_cap_size];              // rmpch
   char erase_characters[terminal_cap_size];             // ech, parameter the count
   char margins_off[terminal_cap_size];                  // rmam
   char margins_on[terminal_cap_size];                   // smam

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include "pc_charset.h"
+
 namespace {
 
 bool formats_as(const char* capability, int parameter, const char* expected) {
@@ -54,5 +56,6 @@ void terminal_profile_init(terminal_profile* profile, const terminal_caps& caps,
   profile->linefeed_down = linefeed_down && profile->ansi_moves;
   profile->erase_fills = caps.background_erase && profile->colours != colours_none &&
                          formats_as(caps.erase_characters, 7, "\x1b[7X");
-  if (!utf8) map_line_drawing(profile);
+  profile->pc_charset = pc_charset_usable(caps, utf8);
+  if (!utf8 && !profile->pc_charset) map_line_drawing(profile);
 }

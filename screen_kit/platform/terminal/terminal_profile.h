@@ -12,7 +12,8 @@ enum colour_mode {
 
 struct terminal_profile {
   terminal_caps caps;
-  bool utf8;  // glyphs as UTF-8; otherwise ASCII and the line-drawing set
+  bool utf8;        // glyphs as UTF-8; otherwise the PC set, or ASCII and the line-drawing set
+  bool pc_charset;  // not UTF-8, and the entry has the PC set: code page 437 bytes as they are
   colour_mode colours;
   bool ansi_moves;         // cursor moves in the standard forms, so short relative ones are safe
   bool ansi_styles;        // SGR in the standard forms, so several combine in one sequence
