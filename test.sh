@@ -11,6 +11,8 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh test fuzz
 
 jobs=${JOBS:-$(nproc)}
+# The kernel that the Linux console cases boot, fetched once for every preset.
+export LINUX_CONSOLE_CACHE=${LINUX_CONSOLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/veltro-linux-console}
 status=0
 skipped=()
 # have TOOL PART: whether TOOL is installed; if not, PART is skipped with a line.

@@ -35,6 +35,8 @@ test  mtools           the floppy images: the disk and the full-disk runs
 test  dosfstools       checks the disk image (fsck.fat)
 test  zip              the zip of the DOS programs
 test  libvterm-dev     the second terminal of the painter and program tests
+test  qemu-system-x86  boots the Linux console cases' kernel (tests/linux_console)
+test  busybox-static   the shell and tools of the Linux console cases' initramfs
 test  groff-base       the manual pages format without warnings
 test  lintian          the package check
 fuzz  clang            the fuzz targets

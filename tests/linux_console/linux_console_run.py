@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""One selector on the real Linux console, compared cell by cell with the DOS build.
+
+The DOS program runs first in DOSBox under the key feeder, on the demo disk's files, and leaves
+its screen at each key wait and after its end. Then Debian's kernel boots in QEMU (no KVM needed)
+with an initramfs of busybox, the Linux program, its libraries, the `linux` terminfo entry and
+the same files as the current directory, and the program runs on tty1 (TERM=linux, the locale
+given). At each key wait the console's video memory must show the DOS screen, then the same key
+goes in through the monitor's sendkey. Cells compare by what a person sees: the character, the
+background and blinking, and the foreground of every cell that is not blank. After the end
+the console must be sane: a line printed by the shell shows in the default colours with its
+UTF-8 glyph (no character set left selected), and the cursor shows (the VGA registers say so;
+the kernel does not keep the BIOS's cursor bytes).
+
+    linux_console_run.py --program build/bin/midi_select --dos-program SELMIDI.COM
+        --feeder KEYFEED.COM --runner tests/dos/dosbox_run.py --disk-script lay-out-disk.sh
+        --dos-programs build/dos/bin --locale C --keys "336 336 13" --work DIR --cache DIR
+
+Exit status 0 when the console showed every screen, 1 when not, 77 (skipped) when a tool, the
+kernel package or the network is missing.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "qemu"), os.path.join(HERE, "..", "dos")]
+import initramfs  # noqa: E402
+import linux_kernel  # noqa: E402
+from qemu_machine import COLUMNS, ROWS, TEXT_BUFFER, MachineError, QemuMachine  # noqa: E402
+
+SKIP = 77
+TERMINFO_DIRECTORIES = ("/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo")
+LOCALE_DIRECTORY = "/usr/lib/locale/C.utf8"
+BLANKS = (0x00, 0x20)  # the painter sends code 0 as a blank; 0xFF is a glyph of its own
+KEY_NAMES = {13: "ret", 27: "esc", 32: "spc", 328: "up", 331: "left", 333: "right",
+             336: "down", 329: "pgup", 337: "pgdn", 327: "home", 335: "end"}
+CELLS_SHOWN = 30
+MARKER = "EXIT "
+
+
+class Skip(Exception):
+    pass
+
+
+def parse_arguments(argv):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    for name in ("--program", "--dos-program", "--feeder", "--runner", "--disk-script",
+                 "--dos-programs", "--locale", "--keys", "--work", "--cache"):
+        p.add_argument(name, required=True)
+    p.add_argument("--timeout", type=int, default=120, help="seconds for the boot")
+    return p.parse_args(argv)
+
+
+def need_tools():
+    for tool, package in (("qemu-system-x86_64", "qemu-system-x86"), ("busybox", "busybox-static"),
+                          ("dosbox", "dosbox"), ("ldd", "libc-bin")):
+        if not shutil.which(tool):
+            raise Skip(f"{tool} is not installed ({package}: scripts/install-deps.sh test)")
+    if not initramfs.is_static(shutil.which("busybox")):
+        raise Skip("busybox is not the static one (busybox-static: scripts/install-deps.sh test)")
+
+
+def terminfo_entry(name):
+    for directory in TERMINFO_DIRECTORIES:
+        path = os.path.join(directory, name[0], name)
+        if os.path.isfile(path):
+            return path
+    raise Skip(f"no terminfo entry {name} (ncurses-base)")
+
+
+INIT = r"""#!/bin/busybox sh
+/bin/busybox --install -s /bin
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev
+cd /disk
+# The program on tty1 as its controlling terminal, as a login shell would run it.
+TERM=linux LC_ALL={locale} HOME=/ setsid -c /prog/{program} </dev/tty1 >/dev/tty1 2>&1
+status=$?
+# The harness compares the last screen, then presses Enter; the shell's line follows it.
+read line </dev/tty1
+printf '{marker}%d \303\251\n' $status >/dev/tty1
+while :; do sleep 1000; done
+"""
+
+
+def build_initramfs(a, disk, out):
+    archive = initramfs.Initramfs()
+    archive.add_file(shutil.which("busybox"), "/bin/busybox")
+    for directory in ("/proc", "/sys", "/dev", "/tmp"):
+        archive.add_text(directory + "/.keep", "")
+    program = os.path.basename(a.program)
+    archive.add_program(a.program, "/prog/" + program)
+    entry = terminfo_entry("linux")
+    archive.add_file(entry, entry)
+    if a.locale != "C":
+        if not os.path.isdir(LOCALE_DIRECTORY):
+            raise Skip(f"no {LOCALE_DIRECTORY} (libc-bin)")
+        archive.add_tree(LOCALE_DIRECTORY, LOCALE_DIRECTORY)
+    archive.add_tree(disk, "/disk")
+    archive.add_text("/init", INIT.format(locale=a.locale, program=program, marker=MARKER),
+                     mode=0o755)
+    archive.write(out)
+
+
+def lay_out_disk(a, directory):
+    subprocess.run([a.disk_script, directory, a.dos_programs], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def dos_screens(a, disk, out):
+    import dosbox_run
+    result = dosbox_run.run(a.feeder, a.dos_program, disk, a.keys, out, timeout=60)
+    return result.screens()
+
+
+# --- the console ---------------------------------------------------------------------------
+
+def crtc(machine, indices):
+    """The VGA CRT controller registers at indices, the machine stopped meanwhile and its index
+    register put back, so that the guest's own index-then-data writes are not disturbed."""
+    def read(port):
+        return int(machine.command(f"i /b {port:#x}").rsplit("=", 1)[1], 16)
+
+    machine.command("stop")
+    try:
+        index = read(0x3D4)
+        values = {}
+        for i in indices:
+            machine.command(f"o /b 0x3d4 {i:#x}")
+            values[i] = read(0x3D5)
+        machine.command(f"o /b 0x3d4 {index:#x}")
+    finally:
+        machine.command("cont")
+    return values
+
+
+class Console:
+    """The console's 80x25 cells where the VGA shows them, and its cursor."""
+
+    def __init__(self, machine):
+        r = crtc(machine, (0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F))
+        start = (r[0x0C] << 8) | r[0x0D]
+        self.data = machine.read_memory(TEXT_BUFFER + 2 * start, COLUMNS * ROWS * 2)
+        offset = ((r[0x0E] << 8) | r[0x0F]) - start
+        self.cursor = divmod(offset, COLUMNS)  # (row, column)
+        # Disabled (bit 5), or a start line below the end line: the VGA shows no cursor.
+        self.cursor_shown = not r[0x0A] & 0x20 and (r[0x0A] & 0x1F) <= (r[0x0B] & 0x1F)
+
+    def cell(self, row, column):
+        offset = 2 * (row * COLUMNS + column)
+        return self.data[offset], self.data[offset + 1]
+
+    def row_text(self, row):
+        return bytes(self.data[2 * row * COLUMNS:2 * (row + 1) * COLUMNS:2]).decode("cp437")
+
+    def text(self):
+        return "\n".join(self.row_text(row).rstrip() for row in range(ROWS))
+
+
+def seen_alike(shown, wanted):
+    """Whether a console cell looks like the DOS cell: character, background and blink, and the
+    foreground unless the cell is blank (it cannot be seen there)."""
+    (c, a), (dc, da) = shown, wanted
+    blank = dc in BLANKS
+    if c != dc and not (blank and c in BLANKS):
+        return False
+    return (a & 0xF0) == (da & 0xF0) and (blank or (a & 0x0F) == (da & 0x0F))
+
+
+def differences(console, dos):
+    found = []
+    for row in range(ROWS):
+        for column in range(COLUMNS):
+            if not seen_alike(console.cell(row, column), dos.cell(row, column)):
+                found.append((row, column))
+    return found
+
+
+def describe(console, dos, cells):
+    lines = [f"{len(cells)} cells differ (row, column from 1: console / DOS):"]
+    for row, column in cells[:CELLS_SHOWN]:
+        (c, a), (dc, da) = console.cell(row, column), dos.cell(row, column)
+        lines.append(f"  {row + 1:2},{column + 1:2}: {c:#04x} {bytes([c]).decode('cp437')!r} "
+                     f"attr {a:#04x} / {dc:#04x} {bytes([dc]).decode('cp437')!r} attr {da:#04x}")
+    lines.append("console:\n" + console.text())
+    lines.append("DOS:\n" + dos.render())
+    return "\n".join(lines)
+
+
+def wait_for_screen(machine, dos, timeout):
+    """Reads the console until it shows the DOS screen; returns None, or what still differs."""
+    deadline = time.monotonic() + timeout
+    while True:
+        console = Console(machine)
+        cells = differences(console, dos)
+        if not cells:
+            return console, None
+        if time.monotonic() > deadline or machine.process.poll() is not None:
+            return console, describe(console, dos, cells)
+        time.sleep(0.1)
+
+
+def check_sane(machine, timeout=20):
+    """After the end: the shell's line in the default colours (light grey on black) with its
+    é (UTF-8 decoded, so no character set is left selected), the cursor shown below it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        console = Console(machine)
+        rows = [r for r in range(ROWS) if console.row_text(r).startswith(MARKER)]
+        if rows or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
+    if not rows:
+        return [f"no line {MARKER!r} after the end:\n{console.text()}"]
+    row = rows[-1]
+    line = console.row_text(row).rstrip()
+    problems = []
+    if not line.endswith(" é"):
+        problems.append(f"the line shows {line!r}, not its é: a character set is left selected")
+    colours = {console.cell(row, c)[1] for c in range(len(line))}
+    if colours != {0x07}:
+        problems.append(f"the line is in attributes {sorted(colours)}, not the default 0x07")
+    if not console.cursor_shown:
+        problems.append("the cursor is hidden after the end")
+    if console.cursor != (row + 1, 0):
+        problems.append(f"the cursor is at {console.cursor}, not below the line")
+    print(f"after the end: {line!r}, status {line.split()[1]}, cursor shown at row {row + 2}")
+    return problems
+
+
+def run_console(a, kernel, initrd, screens, keys, work):
+    """Drives the console through the DOS screens; returns the list of failures."""
+    args = ["-kernel", kernel, "-initrd", initrd, "-m", "512", "-no-reboot",
+            "-append", "console=tty1 vga=normal nomodeset quiet loglevel=0"]
+    with QemuMachine(args, work, binary="qemu-system-x86_64") as machine:
+        started = time.monotonic()
+        for index, dos in enumerate(screens):
+            console, wrong = wait_for_screen(machine, dos, a.timeout if index == 0 else 30)
+            if wrong:
+                return [f"screen {index} (after {index} keys):\n{wrong}"]
+            if index == 0:
+                print(f"first screen after {time.monotonic() - started:.1f} s")
+            if index < len(keys):
+                machine.sendkey(KEY_NAMES[keys[index]])
+        print(f"{len(screens)} screens equal the DOS build's")
+        dos_cursor_shown = not screens[-1].cursor[2] & 0x20
+        if dos_cursor_shown and not console.cursor_shown:
+            return ["the cursor is hidden at the end, where DOS shows it"]
+        machine.sendkey("ret")
+        return check_sane(machine)
+
+
+def main(argv=None):
+    a = parse_arguments(argv)
+    started = time.monotonic()
+    keys = [int(k) for k in a.keys.split()]
+    try:
+        need_tools()
+        kernel = linux_kernel.kernel_image(os.environ.get("LINUX_CONSOLE_CACHE") or a.cache)
+    except (Skip, linux_kernel.Unavailable) as reason:
+        print(f"skipped: {reason}")
+        return SKIP
+    shutil.rmtree(a.work, ignore_errors=True)
+    os.makedirs(a.work)
+    disk = os.path.join(a.work, "disk")
+    lay_out_disk(a, disk)
+    screens = dos_screens(a, disk, os.path.join(a.work, "dos"))
+    print(f"DOS build: {len(screens)} screens for {len(keys)} keys")
+    initrd = os.path.join(a.work, "initrd.gz")
+    try:
+        build_initramfs(a, disk, initrd)
+    except Skip as reason:
+        print(f"skipped: {reason}")
+        return SKIP
+    machine_dir = os.path.join(a.work, "machine")
+    os.makedirs(machine_dir)
+    try:
+        failures = run_console(a, kernel, initrd, screens, keys, machine_dir)
+    except MachineError as error:
+        failures = [str(error)]
+    print(f"wall time {time.monotonic() - started:.1f} s")
+    for failure in failures:
+        print("FAILED: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
