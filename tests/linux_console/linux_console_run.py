@@ -89,21 +89,22 @@ while :; do sleep 1000; done
 """
 
 
-def build_initramfs(a, disk, out):
+def build_initramfs(program_path, locale, disk, out):
     archive = initramfs.Initramfs()
     archive.add_file(shutil.which("busybox"), "/bin/busybox")
-    for directory in ("/proc", "/sys", "/dev", "/tmp"):
+    for directory in ("/proc", "/sys", "/dev", "/tmp", "/disk"):
         archive.add_text(directory + "/.keep", "")
-    program = os.path.basename(a.program)
-    archive.add_program(a.program, "/prog/" + program)
+    program = os.path.basename(program_path)
+    archive.add_program(program_path, "/prog/" + program)
     entry = terminfo_entry("linux")
     archive.add_file(entry, entry)
-    if a.locale != "C":
+    if locale != "C":
         if not os.path.isdir(LOCALE_DIRECTORY):
             raise Skip(f"no {LOCALE_DIRECTORY} (libc-bin)")
         archive.add_tree(LOCALE_DIRECTORY, LOCALE_DIRECTORY)
-    archive.add_tree(disk, "/disk")
-    archive.add_text("/init", INIT.format(locale=a.locale, program=program, marker=MARKER),
+    if disk:
+        archive.add_tree(disk, "/disk")
+    archive.add_text("/init", INIT.format(locale=locale, program=program, marker=MARKER),
                      mode=0o755)
     archive.write(out)
 
@@ -206,19 +207,35 @@ def wait_for_screen(machine, dos, timeout):
         time.sleep(0.1)
 
 
-def check_sane(machine, timeout=20):
-    """After the end: the shell's line in the default colours (light grey on black) with its
-    é (UTF-8 decoded, so no character set is left selected), the cursor shown below it."""
+def marker_rows(machine, timeout):
+    """The console, and the rows that start with the shell's line, once there are any."""
     deadline = time.monotonic() + timeout
     while True:
         console = Console(machine)
         rows = [r for r in range(ROWS) if console.row_text(r).startswith(MARKER)]
         if rows or time.monotonic() > deadline:
-            break
+            return console, rows
         time.sleep(0.1)
+
+
+def check_sane(machine, attempts=5):
+    """After the end: the shell's line in the default colours (light grey on black) with its
+    é (UTF-8 decoded, so no character set is left selected), the cursor shown below it.
+    The shell prints it after an Enter; one typed while the program was still ending may be
+    taken by the program (or flushed with its input), so Enter goes again while no line shows."""
+    for _ in range(attempts):
+        machine.sendkey("ret")
+        console, rows = marker_rows(machine, 5)
+        if rows:
+            break
     if not rows:
         return [f"no line {MARKER!r} after the end:\n{console.text()}"]
     row = rows[-1]
+    # The line may show before the console has moved the cursor past it.
+    deadline = time.monotonic() + 3
+    while console.cursor != (row + 1, 0) and time.monotonic() < deadline:
+        time.sleep(0.1)
+        console = Console(machine)
     line = console.row_text(row).rstrip()
     problems = []
     if not line.endswith(" é"):
@@ -234,11 +251,16 @@ def check_sane(machine, timeout=20):
     return problems
 
 
-def run_console(a, kernel, initrd, screens, keys, work):
-    """Drives the console through the DOS screens; returns the list of failures."""
+def boot(kernel, initrd, work):
+    """The machine with the kernel on the VGA text console (no frame buffer), quiet."""
     args = ["-kernel", kernel, "-initrd", initrd, "-m", "512", "-no-reboot",
             "-append", "console=tty1 vga=normal nomodeset quiet loglevel=0"]
-    with QemuMachine(args, work, binary="qemu-system-x86_64") as machine:
+    return QemuMachine(args, work, binary="qemu-system-x86_64")
+
+
+def run_console(a, kernel, initrd, screens, keys, work):
+    """Drives the console through the DOS screens; returns the list of failures."""
+    with boot(kernel, initrd, work) as machine:
         started = time.monotonic()
         for index, dos in enumerate(screens):
             console, wrong = wait_for_screen(machine, dos, a.timeout if index == 0 else 30)
@@ -252,7 +274,6 @@ def run_console(a, kernel, initrd, screens, keys, work):
         dos_cursor_shown = not screens[-1].cursor[2] & 0x20
         if dos_cursor_shown and not console.cursor_shown:
             return ["the cursor is hidden at the end, where DOS shows it"]
-        machine.sendkey("ret")
         return check_sane(machine)
 
 
@@ -274,7 +295,7 @@ def main(argv=None):
     print(f"DOS build: {len(screens)} screens for {len(keys)} keys")
     initrd = os.path.join(a.work, "initrd.gz")
     try:
-        build_initramfs(a, disk, initrd)
+        build_initramfs(a.program, a.locale, disk, initrd)
     except Skip as reason:
         print(f"skipped: {reason}")
         return SKIP
