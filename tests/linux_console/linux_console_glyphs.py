@@ -62,15 +62,16 @@ def main(argv=None):
         run.need_tools()
         kernel = run.linux_kernel.kernel_image(os.environ.get("LINUX_CONSOLE_CACHE") or a.cache)
         shutil.rmtree(a.work, ignore_errors=True)
-        os.makedirs(os.path.join(a.work, "machine"))
+        os.makedirs(a.work)
         initrd = os.path.join(a.work, "initrd.gz")
         run.build_initramfs(a.program, a.locale, None, initrd)
     except (run.Skip, run.linux_kernel.Unavailable) as reason:
         print(f"skipped: {reason}")
         return run.SKIP
     failures = []
+    machine_dir = run.scratch_directory("linux-console-")  # a short path for the socket
     try:
-        with run.boot(kernel, initrd, os.path.join(a.work, "machine")) as machine:
+        with run.boot(kernel, initrd, machine_dir) as machine:
             deadline = time.monotonic() + 120
             console = run.Console(machine)
             while "keys read: 0" not in console.text() and time.monotonic() < deadline:
@@ -86,6 +87,8 @@ def main(argv=None):
             failures += run.check_sane(machine)
     except run.MachineError as error:
         failures.append(str(error))
+    finally:
+        shutil.rmtree(machine_dir, ignore_errors=True)
     print(f"wall time {time.monotonic() - started:.1f} s")
     for failure in failures:
         print("FAILED: " + failure)

@@ -28,15 +28,21 @@ import time
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "qemu"), os.path.join(HERE, "..", "dos")]
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "qemu"), os.path.join(HERE, "..", "dos"),
+                os.path.join(HERE, "..", "dos", "compare")]
 import initramfs  # noqa: E402
 import linux_kernel  # noqa: E402
-from qemu_machine import COLUMNS, ROWS, TEXT_BUFFER, MachineError, QemuMachine  # noqa: E402
+from qemu_machine import (COLUMNS, ROWS, TEXT_BUFFER, MachineError, QemuMachine,  # noqa: E402
+                          scratch_directory)
 
 SKIP = 77
 TERMINFO_DIRECTORIES = ("/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo")
 LOCALE_DIRECTORY = "/usr/lib/locale/C.utf8"
 BLANKS = (0x00, 0x20)  # the painter sends code 0 as a blank; 0xFF is a glyph of its own
+# Without UTF-8 the console shows these codes' glyphs in no way: inside the PC set it acts on
+# them, so they go out as their ASCII stand-ins (the only cells that may differ from DOS).
+STAND_INS = {0x08: "o", 0x0A: "o", 0x0C: "f", 0x0D: "n", 0x0E: "n", 0x0F: "*", 0x1B: "<",
+             0x9B: "c"}
 KEY_NAMES = {13: "ret", 27: "esc", 32: "spc", 328: "up", 331: "left", 333: "right",
              336: "down", 329: "pgup", 337: "pgdn", 327: "home", 335: "end"}
 CELLS_SHOWN = 30
@@ -52,6 +58,8 @@ def parse_arguments(argv):
     for name in ("--program", "--dos-program", "--feeder", "--runner", "--disk-script",
                  "--dos-programs", "--locale", "--keys", "--work", "--cache"):
         p.add_argument(name, required=True)
+    p.add_argument("--fixture", help="a fixture of tests/dos/compare/fixtures.py in place of "
+                   "the demo disk's files")
     p.add_argument("--timeout", type=int, default=120, help="seconds for the boot")
     return p.parse_args(argv)
 
@@ -110,6 +118,10 @@ def build_initramfs(program_path, locale, disk, out):
 
 
 def lay_out_disk(a, directory):
+    if a.fixture:
+        import fixtures
+        fixtures.build(a.fixture, directory)
+        return
     subprocess.run([a.disk_script, directory, a.dos_programs], check=True,
                    stdout=subprocess.DEVNULL)
 
@@ -164,21 +176,22 @@ class Console:
         return "\n".join(self.row_text(row).rstrip() for row in range(ROWS))
 
 
-def seen_alike(shown, wanted):
+def seen_alike(shown, wanted, utf8):
     """Whether a console cell looks like the DOS cell: character, background and blink, and the
     foreground unless the cell is blank (it cannot be seen there)."""
     (c, a), (dc, da) = shown, wanted
     blank = dc in BLANKS
-    if c != dc and not (blank and c in BLANKS):
+    stand_in = not utf8 and dc in STAND_INS and c == ord(STAND_INS[dc])
+    if c != dc and not (blank and c in BLANKS) and not stand_in:
         return False
     return (a & 0xF0) == (da & 0xF0) and (blank or (a & 0x0F) == (da & 0x0F))
 
 
-def differences(console, dos):
+def differences(console, dos, utf8):
     found = []
     for row in range(ROWS):
         for column in range(COLUMNS):
-            if not seen_alike(console.cell(row, column), dos.cell(row, column)):
+            if not seen_alike(console.cell(row, column), dos.cell(row, column), utf8):
                 found.append((row, column))
     return found
 
@@ -194,12 +207,12 @@ def describe(console, dos, cells):
     return "\n".join(lines)
 
 
-def wait_for_screen(machine, dos, timeout):
+def wait_for_screen(machine, dos, utf8, timeout):
     """Reads the console until it shows the DOS screen; returns None, or what still differs."""
     deadline = time.monotonic() + timeout
     while True:
         console = Console(machine)
-        cells = differences(console, dos)
+        cells = differences(console, dos, utf8)
         if not cells:
             return console, None
         if time.monotonic() > deadline or machine.process.poll() is not None:
@@ -263,7 +276,8 @@ def run_console(a, kernel, initrd, screens, keys, work):
     with boot(kernel, initrd, work) as machine:
         started = time.monotonic()
         for index, dos in enumerate(screens):
-            console, wrong = wait_for_screen(machine, dos, a.timeout if index == 0 else 30)
+            console, wrong = wait_for_screen(machine, dos, a.locale != "C",
+                                             a.timeout if index == 0 else 30)
             if wrong:
                 return [f"screen {index} (after {index} keys):\n{wrong}"]
             if index == 0:
@@ -299,12 +313,16 @@ def main(argv=None):
     except Skip as reason:
         print(f"skipped: {reason}")
         return SKIP
-    machine_dir = os.path.join(a.work, "machine")
-    os.makedirs(machine_dir)
+    # The monitor's socket needs a short path; the machine's log is kept beside the run.
+    machine_dir = scratch_directory("linux-console-")
     try:
         failures = run_console(a, kernel, initrd, screens, keys, machine_dir)
     except MachineError as error:
         failures = [str(error)]
+    finally:
+        if (machine_dir / "qemu.log").exists():
+            shutil.copy(machine_dir / "qemu.log", a.work)
+        shutil.rmtree(machine_dir, ignore_errors=True)
     print(f"wall time {time.monotonic() - started:.1f} s")
     for failure in failures:
         print("FAILED: " + failure)
