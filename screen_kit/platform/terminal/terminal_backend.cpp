@@ -33,7 +33,9 @@ struct backend_state {
   bool message_shown;  // the screen does not fit: the size message shows instead of the cells
   bool started;
   bool repaint_due;  // a resize or a continue: the next paint is whole
-  // The last presentation, for redrawing after a resize or a continue.
+  bool present_due;  // cells were presented that the terminal does not show yet
+  // The last presentation: painted once no key is waiting, and again after a resize or a
+  // continue.
   const screen_cell* cells;
   int cursor_column, cursor_row, cursor_type;
   screen_cell fitted[screen_cell_count];  // the cells as the terminal shows them (see row_fold.h)
@@ -150,17 +152,26 @@ void repaint_whole_screen() {
     show_size_message();
 }
 
+// Keys typed ahead are answered by one update: the cells are painted only once no key is
+// waiting (paint_when_idle), not at each of the program's key waits.
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
   if (hold_take_wakeup()) state.repaint_due = true;  // resized or continued while busy
   state.cells = cells;
   state.cursor_column = cursor_column;
   state.cursor_row = cursor_row;
   state.cursor_type = cursor_type;
-  if (!hold_take_back()) return;  // in the background: drawn once the terminal is ours again
+  state.present_due = true;
+}
+
+// The key reader's idle hook: it is about to wait, so the terminal shows the last presentation
+// (in the background: once the terminal is ours again, after the wake-up that brings it back).
+void paint_when_idle() {
+  if (!hold_take_back()) return;
   if (state.repaint_due)
     repaint_whole_screen();
-  else
-    show(cells, cursor_column, cursor_row, cursor_type);
+  else if (state.present_due)
+    show(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
+  state.present_due = false;
 }
 
 // Continued in the background: waits, touching nothing of the terminal, for a wake-up or for a
@@ -182,7 +193,6 @@ int next_key() {
       state.repaint_due = true;
       continue;
     }
-    if (state.repaint_due) repaint_whole_screen();
     int key = 0;
     switch (key_reader_next(&state.keys, hold_wake_fd(), &key)) {
       case key_event_key:
@@ -236,9 +246,11 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   terminal_size(&state.rows, &state.columns);
   painter_init(&state.painter, &state.profile, &state.out, state.rows, state.columns);
   key_reader_init(&state.keys, in_fd, state.profile.utf8, escape_wait_from(getenv("ESCDELAY")));
+  state.keys.idle = paint_when_idle;
   state.cells = nullptr;
   state.message_shown = false;
   state.repaint_due = false;
+  state.present_due = false;
   update_give_back();
   repaint_whole_screen();
   static bool exit_hook_added = false;
