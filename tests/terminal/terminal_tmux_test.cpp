@@ -270,12 +270,16 @@ TEST_F(TerminalTmux, TerminalTypesThatCannotBeUsedAreRefused) {
     const char* message;
   } types[] = {{"env -u TERM", "unknown terminal type \"\""},
                {"TERM=no-such-terminal", "unknown terminal type \"no-such-terminal\""},
-               {"TERM=dumb", "terminal type \"dumb\" cannot place the cursor"}};
+               {"TERM=dumb", "terminal type \"dumb\" cannot place the cursor"},
+               // a TERM that would set the window title and forge a line: shown escaped
+               {"TERM=\"$(printf '\\033]2;owned\\007\\nforged')\"",
+                "unknown terminal type \"\\x1b]2;owned\\x07\\nforged\" (TERM)"}};
   for (const auto& type : types) {
     auto tmux = std::make_unique<tmux_session>(std::string(type.setting) + " " + demo, directory_);
     ASSERT_TRUE(tmux->wait_for_exit()) << type.setting;
     EXPECT_EQ(tmux->exit_status(), 2) << type.setting;
     EXPECT_TRUE(tmux->capture().contains(type.message)) << tmux->capture().text();
+    EXPECT_NE(tmux->pane_format("#{pane_title}"), "owned");
     EXPECT_TRUE(std::filesystem::is_empty(directory_));
   }
 }

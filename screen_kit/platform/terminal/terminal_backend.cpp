@@ -15,6 +15,7 @@
 #include "console_backend.h"
 #include "key_reader.h"
 #include "output_buffer.h"
+#include "outside_text.h"
 #include "row_fold.h"
 #include "screen_painter.h"
 #include "terminal_caps.h"
@@ -228,10 +229,11 @@ void finish_at_exit() {
 
 bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   static terminal_caps caps;
-  static char why[128];
-  const char* type = getenv("TERM");
+  static char why[160];
+  char type[96];  // TERM as it may be shown: whatever it holds acts on no terminal
+  escape_outside_text(type, sizeof type, getenv("TERM") ? getenv("TERM") : "");
   if (!terminal_caps_load(&caps, nullptr, out_fd)) {
-    snprintf(why, sizeof why, "unknown terminal type \"%s\" (TERM)", type ? type : "");
+    snprintf(why, sizeof why, "unknown terminal type \"%s\" (TERM)", type);
     *reason = why;
     return false;
   }
