@@ -30,8 +30,10 @@ struct backend_state {
   output_buffer out;
   screen_painter painter;
   key_reader keys;
-  int rows, columns;   // the terminal's size
-  bool message_shown;  // the screen does not fit: the size message shows instead of the cells
+  int rows, columns;  // the terminal's size
+  // The screen does not fit: the size message shows instead of the cells, naming this many rows
+  // (0: no message shows).
+  int message_rows;
   bool started;
   bool repaint_due;  // a resize or a continue: the next paint is whole
   bool present_due;  // cells were presented that the terminal does not show yet
@@ -73,7 +75,7 @@ void update_give_back() {
   // last one that ended: the give-back switches it off whatever the painter last knew.
   if (!state.painter.line_drawing_on) output_text(&bytes, state.profile.caps.exit_line_drawing);
   painter_output_exit(&state.painter, &bytes);
-  if (state.message_shown) output_text(&bytes, "\r\n");
+  if (state.message_rows) output_text(&bytes, "\r\n");
   hold_set_give_back(bytes.bytes, bytes.length);
 }
 
@@ -98,8 +100,9 @@ void output_wrapped(output_buffer* out, const char* text, int columns) {
   }
 }
 
-// The message goes out whole on any width: the margins the painter turned off are turned on.
-void show_size_message() {
+// The message names the size the screen needs (rows: those it cannot do without, see
+// row_fold.h) and goes out whole on any width: the margins the painter turned off are turned on.
+void show_size_message(int rows) {
   const terminal_caps& caps = state.profile.caps;
   output_buffer* out = &state.out;
   output_text(out, caps.exit_line_drawing);
@@ -107,8 +110,8 @@ void show_size_message() {
   output_text(out, caps.margins_on);
   output_text(out, caps.clear_all);
   char text[96];
-  snprintf(text, sizeof text, "This program needs a terminal of at least %dx%d characters.",
-           screen_columns, screen_rows);
+  snprintf(text, sizeof text, "This screen needs a terminal of at least %dx%d characters.",
+           screen_columns, rows);
   output_wrapped(out, text, state.columns);
   output_text(out, "\r\n");
   snprintf(text, sizeof text, "This one has %dx%d: please make it larger.", state.columns,
@@ -116,7 +119,7 @@ void show_size_message() {
   output_wrapped(out, text, state.columns);
   output_flush(out);
   painter_invalidate(&state.painter, state.rows, state.columns);
-  state.message_shown = true;
+  state.message_rows = rows;
   update_give_back();
 }
 
@@ -134,10 +137,11 @@ bool fit_screen(const screen_cell* cells, int* cursor_row) {
 // Shows the cells with as few rows left out as the terminal needs, or the size message.
 void show(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
   if (!fit_screen(cells, &cursor_row)) {
-    if (!state.message_shown) show_size_message();
+    const int rows = rows_needed(cells);
+    if (state.message_rows != rows) show_size_message(rows);
     return;
   }
-  state.message_shown = false;
+  state.message_rows = 0;
   painter_paint(&state.painter, state.fitted, cursor_column, cursor_row, cursor_type);
   output_flush(&state.out);
   update_give_back();
@@ -150,11 +154,11 @@ void repaint_whole_screen() {
   state.repaint_due = false;
   terminal_size(&state.rows, &state.columns);
   painter_invalidate(&state.painter, state.rows, state.columns);
-  state.message_shown = false;
+  state.message_rows = 0;
   if (state.cells)
     show(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
   else if (state.columns < screen_columns)
-    show_size_message();
+    show_size_message(screen_rows);  // no screen yet: the most a screen may need
 }
 
 // Keys typed ahead are answered by one update: the cells are painted only once no key is
@@ -254,7 +258,7 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   key_reader_init(&state.keys, in_fd, state.profile.utf8, escape_wait_from(getenv("ESCDELAY")));
   state.keys.idle = paint_when_idle;
   state.cells = nullptr;
-  state.message_shown = false;
+  state.message_rows = 0;
   state.repaint_due = false;
   state.present_due = false;
   update_give_back();
@@ -277,7 +281,7 @@ void terminal_backend_finish() {
   // The last screen, at the size the terminal has now; one that does not fit shows what does.
   int rows, columns;
   terminal_size(&rows, &columns);
-  if (rows != state.rows || columns != state.columns || state.message_shown) {
+  if (rows != state.rows || columns != state.columns || state.message_rows) {
     state.rows = rows;
     state.columns = columns;
     painter_invalidate(&state.painter, rows, columns);
