@@ -60,7 +60,7 @@ TEST_P(ProgramOnLibvterm, MidiSelectAnswersKeysTypedAheadWithOneUpdate) {
   const vterm_program::flow_record record = record_in_process(midi, keys, scratch_ / "in_process");
   ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
   const int rows = GetParam().rows;
-  vterm_test::terminal terminal(rows, screen_columns, kind_.utf8);
+  vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
   vterm_program::pty_program run(midi.program, scratch_ / "on_terminal", GetParam().terminal_type,
                                  GetParam().locale, rows);
   ASSERT_TRUE(run.started());
