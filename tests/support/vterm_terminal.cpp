@@ -14,6 +14,18 @@ std::string pc_charset_filter::pass(const std::string& bytes) {
   std::string out;
   for (const char byte : bytes) {
     const unsigned char code = static_cast<unsigned char>(byte);
+    // Inside a sequence the console ends it at CAN or SUB and starts another at ESC; any other
+    // control acts there and leaves the sequence going.
+    if (state_ != text && (code == 0x18 || code == 0x1A || code == 0x1B)) {
+      state_ = code == 0x1B ? escape : text;
+      parameters_.clear();
+      out += byte;
+      continue;
+    }
+    if (state_ != text && code < 0x20) {
+      out += byte;
+      continue;
+    }
     switch (state_) {
       case escape:
         state_ = byte == '[' ? control : byte == '(' || byte == ')' ? designation : text;

@@ -28,7 +28,9 @@ struct cell {
 // What the Linux console does with the PC set, in front of a terminal that does not have it:
 // from SGR 11 to SGR 10, SI or SO, each byte that the console shows as a glyph there becomes
 // the UTF-8 of its code page 437 glyph; the bytes the console still acts on (NUL, BS, LF, FF,
-// CR, SO, SI, ESC) pass as they are, and 0x9B becomes ESC [. Escape sequences pass whole.
+// CR, SO, SI, ESC) pass as they are, and 0x9B becomes ESC [. Escape sequences pass whole; CAN
+// and SUB end one cut short, and show as glyphs outside one (the console does not act on them
+// in the set).
 class pc_charset_filter {
  public:
   std::string pass(const std::string& bytes);

@@ -44,3 +44,8 @@ void painter_leave_character_sets(screen_painter* painter);
 // anything; a screen left blank is cleared, so the prompt starts at the top of a clean terminal.
 // Before the first paint (or after an invalidation) the cursor is left where it is.
 void painter_output_exit(const screen_painter* painter, output_buffer* out);
+// Appends what gives the terminal back at any moment, as a signal handler writes it: the update
+// of the moment may have been cut short inside an escape sequence, or after switching a
+// character set on that the painter does not know of yet. The sequence is ended (CAN) and
+// every set left, whatever the painter last knew; then the rest is as painter_output_exit's.
+void painter_output_give_back(const screen_painter* painter, output_buffer* out);

@@ -65,16 +65,12 @@ void terminal_size(int* rows, int* columns) {
   *columns = size.ws_col ? size.ws_col : screen_columns;
 }
 
-// Hands the signal handlers the bytes that give the terminal back as it now shows (attributes,
-// character set, autowrap, cursor); after the size message, the shell's prompt goes to a line of
-// its own.
+// Hands the signal handlers the bytes that give the terminal back as it now shows; after the
+// size message, the shell's prompt goes to a line of its own.
 void update_give_back() {
   output_buffer bytes;
   output_init(&bytes, -1);
-  // An update that a signal cuts short may have switched the line-drawing set on since the
-  // last one that ended: the give-back switches it off whatever the painter last knew.
-  if (!state.painter.line_drawing_on) output_text(&bytes, state.profile.caps.exit_line_drawing);
-  painter_output_exit(&state.painter, &bytes);
+  painter_output_give_back(&state.painter, &bytes);
   if (state.message_rows) output_text(&bytes, "\r\n");
   hold_set_give_back(bytes.bytes, bytes.length);
 }

@@ -49,7 +49,7 @@ struct sigaction previous_ending[NSIG];           // by signal number
 struct sigaction previous_stop, previous_continue, previous_resize;
 
 struct give_back_bytes {
-  char bytes[1 + hold_give_back_size];  // CAN, then the bytes set
+  char bytes[hold_give_back_size];
   int count;
 };
 give_back_bytes give_back[2];
@@ -189,7 +189,7 @@ bool hold_begin(int in_fd, int out_fd) {
   output.fd = same_terminal(in_fd, out_fd) ? -1 : out_fd;
   if (output.fd >= 0 && tcgetattr(out_fd, &output.modes) != 0) return false;
   if (!open_wake_pipe()) return false;
-  // Both halves of the double buffer: CAN alone, until the backend sets its give-back.
+  // Both halves of the double buffer: nothing, until the backend sets its give-back.
   hold_set_give_back("", 0);
   hold_set_give_back("", 0);
   modes_given_back = 0;
@@ -253,11 +253,8 @@ bool hold_take_back() {
 void hold_set_give_back(const char* bytes, int count) {
   const int next = 1 - give_back_current;
   if (count > hold_give_back_size) count = 0;
-  // A signal may have cut a screen update short in the middle of an escape sequence; CAN ends
-  // it, so the terminal takes what follows as new.
-  give_back[next].bytes[0] = 0x18;
-  memcpy(give_back[next].bytes + 1, bytes, static_cast<size_t>(count));
-  give_back[next].count = 1 + count;
+  memcpy(give_back[next].bytes, bytes, static_cast<size_t>(count));
+  give_back[next].count = count;
   // A signal handler reads the buffer the index names: it must be complete before the flip.
   std::atomic_signal_fence(std::memory_order_release);
   give_back_current = next;
