@@ -293,7 +293,8 @@ class BlockedTerminal : public SignalOnPty {};
 // program waits in its write. The signal must still end it, the terminal's modes given back
 // and its output left blocking, as the shell expects it. A reader that comes back then finds
 // the whole restore at the end of the stream, after a CAN that ends whatever sequence the
-// screen was cut off in: attributes reset, character set and autowrap back, cursor shown.
+// screen was cut off in: attributes reset, character set and autowrap back, cursor shown, and
+// the shell's line below the screen.
 TEST_P(BlockedTerminal, CannotHoldTheProgram) {
   if (!std::ifstream("/proc/self/syscall").good())
     GTEST_SKIP() << "the system does not show a process's system call";
@@ -319,7 +320,11 @@ TEST_P(BlockedTerminal, CannotHoldTheProgram) {
   // xterm-256color's sgr0 (which also selects the ASCII set), rmacs, smam and cnorm.
   for (const char* part : {"\x1b(B\x1b[m", "\x1b(B", "\x1b[?7h", "\x1b[?12l\x1b[?25h"})
     EXPECT_NE(restore.find(part), std::string::npos) << testing::PrintToString(std::string(part));
-  EXPECT_EQ(restore.substr(restore.size() - 6), show_cursor) << "the stream ends with the restore";
+  // The screen that went out in part fills the terminal: the shell gets the line below it.
+  const std::string shell_line = std::string(show_cursor) + "\x1b[25;1H\r\n";
+  ASSERT_GE(restore.size(), shell_line.size());
+  EXPECT_EQ(restore.substr(restore.size() - shell_line.size()), shell_line)
+      << "the stream ends with the restore";
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, BlockedTerminal, testing::Values(SIGTERM, SIGHUP, SIGINT),

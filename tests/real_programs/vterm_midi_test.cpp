@@ -1,5 +1,8 @@
 // The real midi_select on libvterm, for each terminal type and locale (vterm_program.h).
 
+#include <signal.h>
+
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -8,6 +11,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using vterm_program::down;
 using vterm_program::enter;
 using vterm_program::escape;
@@ -78,6 +82,75 @@ TEST_P(ProgramOnLibvterm, MidiSelectAnswersKeysTypedAheadWithOneUpdate) {
   const bool back_at_top = read_until_shown(run, terminal, first);
   paste.join();
   EXPECT_TRUE(back_at_top) << "after a paste of 10,000 Ups";
+  run.type(vterm_program::key_bytes(escape));
+  EXPECT_EQ(run.finish(terminal), record.status);
+}
+
+// What follows a give-back shows as plain text: "q" in the terminal's default colours at the
+// start of its bottom row, the shell's line (no line-drawing set left on), and a control code
+// shows nothing (in the PC set left on it would be a face).
+::testing::AssertionResult takes_plain_text(vterm_test::terminal* terminal) {
+  const int row = terminal->rows() - 1;
+  if (terminal->cursor_row() != row || terminal->cursor_column() != 0)
+    return ::testing::AssertionFailure() << "the cursor is at row " << terminal->cursor_row() + 1
+                                         << ", column " << terminal->cursor_column() + 1;
+  terminal->feed("q\x01");
+  const vterm_test::cell q = terminal->at(row, 0), next = terminal->at(row, 1);
+  if (q.glyph != 'q') return ::testing::AssertionFailure() << "q shows as U+" << std::hex << q.glyph;
+  if (q.foreground != -1 || q.background != -1 || q.bold || q.blink || q.reverse)
+    return ::testing::AssertionFailure() << "q is not in the default colours";
+  if (next.glyph != ' ')
+    return ::testing::AssertionFailure() << "a control code shows as U+" << std::hex << next.glyph;
+  return ::testing::AssertionSuccess();
+}
+
+// A signal that ends the program at the menu leaves the menu as it was, every cell, and a
+// terminal that takes the shell's text as it should.
+TEST_P(ProgramOnLibvterm, MidiSelectGivesTheTerminalBackWhenASignalEndsIt) {
+  const vterm_program::flow_record record = record_in_process(midi, {escape});
+  const int rows = GetParam().rows;
+  const vterm_program::screen menu = vterm_program::on_rows(record.seen.front(), rows);
+  vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
+  vterm_program::pty_program run(midi.program, samples(midi, "on_terminal"),
+                                 GetParam().terminal_type, GetParam().locale, rows);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(read_until_shown(run, terminal, menu)) << "the menu";
+  kill(run.pid(), SIGTERM);
+  EXPECT_EQ(run.finish(terminal), 128 + SIGTERM);
+  EXPECT_TRUE(vterm_program::shows(kind_, terminal, given_back(menu), true)) << "after SIGTERM";
+  EXPECT_TRUE(takes_plain_text(&terminal)) << "after SIGTERM";
+}
+
+// A stop gives the terminal back the same way; the program's process group has no job-control
+// shell, so the system discards the stop itself, and the program takes the terminal again at
+// once and draws the whole screen. The transcript up to the give-back's end (its line for the
+// shell) is read again on a terminal of its own.
+TEST_P(ProgramOnLibvterm, MidiSelectGivesTheTerminalBackAtAStopAndTakesItAgain) {
+  const vterm_program::flow_record record = record_in_process(midi, {escape});
+  const int rows = GetParam().rows;
+  const vterm_program::screen menu = vterm_program::on_rows(record.seen.front(), rows);
+  vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
+  vterm_program::pty_program run(midi.program, samples(midi, "on_terminal"),
+                                 GetParam().terminal_type, GetParam().locale, rows);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(read_until_shown(run, terminal, menu)) << "the menu";
+  const size_t before = run.bytes_read();
+  kill(run.pid(), SIGTSTP);
+  const std::string clear = kind_.profile.caps.clear_all;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (run.transcript().find(clear, before) == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    ASSERT_TRUE(run.read_into(terminal, 20)) << "the program ended at the stop";
+  ASSERT_NE(run.transcript().find(clear, before), std::string::npos) << "no repaint";
+  const size_t shell_line = run.transcript().find("\r\n", before);
+  ASSERT_NE(shell_line, std::string::npos) << "no line for the shell";
+  vterm_test::terminal given(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
+  given.feed(run.transcript().substr(0, shell_line + 2));
+  EXPECT_TRUE(vterm_program::shows(kind_, given, given_back(menu), true)) << "after SIGTSTP";
+  EXPECT_TRUE(takes_plain_text(&given)) << "after SIGTSTP";
+
+  kill(run.pid(), SIGCONT);  // as a shell's fg would; one more whole screen
+  EXPECT_TRUE(read_until_shown(run, terminal, menu)) << "the menu again";
   run.type(vterm_program::key_bytes(escape));
   EXPECT_EQ(run.finish(terminal), record.status);
 }

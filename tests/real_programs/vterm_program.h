@@ -179,11 +179,13 @@ class pty_program {
     const ssize_t got = read(master_, bytes, sizeof bytes);
     if (got <= 0) return false;
     terminal.feed(std::string(bytes, size_t(got)));
-    bytes_read_ += size_t(got);
+    transcript_.append(bytes, size_t(got));
     return true;
   }
   // What the program wrote that read_into has read, in bytes.
-  size_t bytes_read() const { return bytes_read_; }
+  size_t bytes_read() const { return transcript_.size(); }
+  const std::string& transcript() const { return transcript_; }
+  pid_t pid() const { return pid_; }
 
   // Reads until the program has ended and its output is all in; returns its exit status.
   int finish(vterm_test::terminal& terminal) {
@@ -200,7 +202,7 @@ class pty_program {
   int master_ = -1;
   int status_ = 0;
   bool exited_ = false;
-  size_t bytes_read_ = 0;
+  std::string transcript_;
 };
 
 // --- the runs ------------------------------------------------------------------------------

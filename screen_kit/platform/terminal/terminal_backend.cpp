@@ -65,8 +65,9 @@ void terminal_size(int* rows, int* columns) {
   *columns = size.ws_col ? size.ws_col : screen_columns;
 }
 
-// Hands the signal handlers the bytes that give the terminal back as it now shows; after the
-// size message, the shell's prompt goes to a line of its own.
+// Hands the signal handlers the bytes that give the terminal back as the update in the output
+// buffer leaves it; after the size message, the shell's prompt goes to a line of its own. Set
+// before the update goes out: a signal that comes once the terminal shows it finds them ready.
 void update_give_back() {
   output_buffer bytes;
   output_init(&bytes, -1);
@@ -114,10 +115,10 @@ void show_size_message(int rows) {
   snprintf(text, sizeof text, "This one has %dx%d: please make it larger.", state.columns,
            state.rows);
   output_wrapped(out, text, state.columns);
-  output_flush(out);
   painter_invalidate(&state.painter, state.rows, state.columns);
   state.message_rows = rows;
   update_give_back();
+  output_flush(out);
 }
 
 // The cells as the terminal can show them, in state.fitted, with the cursor's row moved to
@@ -140,8 +141,8 @@ void show(const screen_cell* cells, int cursor_column, int cursor_row, int curso
   }
   state.message_rows = 0;
   painter_paint(&state.painter, state.fitted, cursor_column, cursor_row, cursor_type);
-  output_flush(&state.out);
   update_give_back();
+  output_flush(&state.out);
 }
 
 // The whole screen again, at the terminal's size now: at the start, and after a resize or a
