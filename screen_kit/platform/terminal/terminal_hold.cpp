@@ -45,6 +45,9 @@ struct saved_modes {
 };
 
 saved_modes input = {-1, {}}, output = {-1, {}};  // output.fd is -1 when it is the same tty
+// Where the give-back goes: the output, whatever the modes are kept on. Standard input may be
+// the same terminal opened for reading only (prog </dev/tty1 >/dev/tty1).
+int give_back_fd = -1;
 struct sigaction previous_ending[NSIG];           // by signal number
 struct sigaction previous_stop, previous_continue, previous_resize;
 
@@ -88,7 +91,7 @@ void enter_raw_modes() {
 // write: a reader that comes back finds the terminal's restore at the end of the stream.
 void give_terminal_back() {
   const give_back_bytes& bytes = give_back[give_back_current];
-  const int fd = output.fd >= 0 ? output.fd : input.fd;
+  const int fd = give_back_fd;
   if (!write_within(fd, bytes.bytes, bytes.count, give_back_wait_ms)) {
     tcflush(fd, TCOFLUSH);
     write_within(fd, bytes.bytes, bytes.count, give_back_wait_ms);
@@ -187,6 +190,7 @@ bool hold_begin(int in_fd, int out_fd) {
   input.fd = in_fd;
   if (tcgetattr(in_fd, &input.modes) != 0) return false;
   output.fd = same_terminal(in_fd, out_fd) ? -1 : out_fd;
+  give_back_fd = out_fd;
   if (output.fd >= 0 && tcgetattr(out_fd, &output.modes) != 0) return false;
   if (!open_wake_pipe()) return false;
   // Both halves of the double buffer: nothing, until the backend sets its give-back.
