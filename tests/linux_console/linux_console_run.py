@@ -12,6 +12,11 @@ the console must be sane: a line printed by the shell shows in the default colou
 UTF-8 glyph (no character set left selected), and the cursor shows (the VGA registers say so;
 the kernel does not keep the BIOS's cursor bytes).
 
+With --signal the program gets the signal from the initramfs's shell once it waits at its first
+screen, instead of keys: the console must show the DOS build's first screen as the give-back
+leaves it (a row up, the shell's line below it), then be sane as after an end, with the
+signal's exit status.
+
     linux_console_run.py --program build/bin/midi_select --dos-program SELMIDI.COM
         --feeder KEYFEED.COM --runner tests/dos/dosbox_run.py --disk-script lay-out-disk.sh
         --dos-programs build/dos/bin --locale C --keys "336 336 13" --work DIR --cache DIR
@@ -22,6 +27,7 @@ kernel package or the network is missing.
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -60,6 +66,9 @@ def parse_arguments(argv):
         p.add_argument(name, required=True)
     p.add_argument("--fixture", help="a fixture of tests/dos/compare/fixtures.py in place of "
                    "the demo disk's files")
+    p.add_argument("--signal", help="a signal (TERM, HUP...) sent to the program once it waits "
+                   "at its first screen, in place of the keys; the DOS build's first screen is "
+                   "then compared as the give-back leaves it, moved up a row for the shell")
     p.add_argument("--timeout", type=int, default=120, help="seconds for the boot")
     return p.parse_args(argv)
 
@@ -87,9 +96,7 @@ mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
 cd /disk
-# The program on tty1 as its controlling terminal, as a login shell would run it.
-TERM=linux LC_ALL={locale} HOME=/ setsid -c /prog/{program} </dev/tty1 >/dev/tty1 2>&1
-status=$?
+{launch}
 # The harness compares the last screen, then presses Enter; the shell's line follows it.
 read line </dev/tty1
 printf '{marker}%d \303\251\n' $status >/dev/tty1
@@ -97,7 +104,23 @@ while :; do sleep 1000; done
 """
 
 
-def build_initramfs(program_path, locale, disk, out):
+# The program on tty1 as its controlling terminal, as a login shell would run it.
+RUN = """TERM=linux LC_ALL={locale} HOME=/ setsid -c /prog/{program} </dev/tty1 >/dev/tty1 2>&1
+status=$?"""
+# The same in the background, and the signal once it waits for a key (in poll or ppoll: its
+# screen is out by then), as another process would send it.
+RUN_SIGNALLED = """TERM=linux LC_ALL={locale} HOME=/ setsid -c /prog/{program} </dev/tty1 >/dev/tty1 2>&1 &
+pid=$!
+until read call rest </proc/$pid/syscall && [ "$call" = 7 -o "$call" = 271 ]; do
+  sleep 0.1
+done
+kill -{signal} $pid
+# Not on the console: the shell's word for how the job ended ("Terminated").
+wait $pid 2>/dev/null
+status=$?"""
+
+
+def build_initramfs(program_path, locale, disk, out, signal_name=None):
     archive = initramfs.Initramfs()
     archive.add_file(shutil.which("busybox"), "/bin/busybox")
     for directory in ("/proc", "/sys", "/dev", "/tmp", "/disk"):
@@ -112,8 +135,9 @@ def build_initramfs(program_path, locale, disk, out):
         archive.add_tree(LOCALE_DIRECTORY, LOCALE_DIRECTORY)
     if disk:
         archive.add_tree(disk, "/disk")
-    archive.add_text("/init", INIT.format(locale=locale, program=program, marker=MARKER),
-                     mode=0o755)
+    launch = (RUN_SIGNALLED if signal_name else RUN).format(locale=locale, program=program,
+                                                            signal=signal_name)
+    archive.add_text("/init", INIT.format(launch=launch, marker=MARKER), mode=0o755)
     archive.write(out)
 
 
@@ -176,6 +200,14 @@ class Console:
         return "\n".join(self.row_text(row).rstrip() for row in range(ROWS))
 
 
+def moved_up(dos):
+    """The screen as a terminal keeps it after a give-back that left the shell a line below
+    it: a row up, a blank row in the default colours at the bottom."""
+    row = 2 * COLUMNS
+    data = dos.data[row:2 * COLUMNS * ROWS] + b"\x20\x07" * COLUMNS + dos.data[2 * COLUMNS * ROWS:]
+    return type(dos)(data)
+
+
 def seen_alike(shown, wanted, utf8):
     """Whether a console cell looks like the DOS cell: character, background and blink, and the
     foreground unless the cell is blank (it cannot be seen there)."""
@@ -231,7 +263,7 @@ def marker_rows(machine, timeout):
         time.sleep(0.1)
 
 
-def check_sane(machine, attempts=5):
+def check_sane(machine, attempts=5, status=None):
     """After the end: the shell's line in the default colours (light grey on black) with its
     é (UTF-8 decoded, so no character set is left selected), the cursor shown below it.
     The shell prints it after an Enter; one typed while the program was still ending may be
@@ -260,6 +292,8 @@ def check_sane(machine, attempts=5):
         problems.append("the cursor is hidden after the end")
     if console.cursor != (row + 1, 0):
         problems.append(f"the cursor is at {console.cursor}, not below the line")
+    if status is not None and line.split()[1] != str(status):
+        problems.append(f"status {line.split()[1]}, not {status}")
     print(f"after the end: {line!r}, status {line.split()[1]}, cursor shown at row {row + 2}")
     return problems
 
@@ -269,6 +303,19 @@ def boot(kernel, initrd, work):
     args = ["-kernel", kernel, "-initrd", initrd, "-m", "512", "-no-reboot",
             "-append", "console=tty1 vga=normal nomodeset quiet loglevel=0"]
     return QemuMachine(args, work, binary="qemu-system-x86_64")
+
+
+def run_signalled(a, kernel, initrd, menu, work):
+    """The program's first screen given back at the signal: the DOS build's, moved up a row,
+    every cell; then the console sane, and the status the signal's."""
+    with boot(kernel, initrd, work) as machine:
+        console, wrong = wait_for_screen(machine, moved_up(menu), a.locale != "C", a.timeout)
+        if wrong:
+            return [f"the first screen after SIG{a.signal}:\n{wrong}"]
+        if console.cursor != (ROWS - 1, 0):
+            return [f"the cursor is at {console.cursor} after SIG{a.signal}, not on the last row"]
+        print(f"the first screen as SIG{a.signal} gave it back")
+        return check_sane(machine, status=128 + getattr(signal, "SIG" + a.signal))
 
 
 def run_console(a, kernel, initrd, screens, keys, work):
@@ -309,14 +356,17 @@ def main(argv=None):
     print(f"DOS build: {len(screens)} screens for {len(keys)} keys")
     initrd = os.path.join(a.work, "initrd.gz")
     try:
-        build_initramfs(a.program, a.locale, disk, initrd)
+        build_initramfs(a.program, a.locale, disk, initrd, a.signal)
     except Skip as reason:
         print(f"skipped: {reason}")
         return SKIP
     # The monitor's socket needs a short path; the machine's log is kept beside the run.
     machine_dir = scratch_directory("linux-console-")
     try:
-        failures = run_console(a, kernel, initrd, screens, keys, machine_dir)
+        if a.signal:
+            failures = run_signalled(a, kernel, initrd, screens[0], machine_dir)
+        else:
+            failures = run_console(a, kernel, initrd, screens, keys, machine_dir)
     except MachineError as error:
         failures = [str(error)]
     finally:
