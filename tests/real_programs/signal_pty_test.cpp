@@ -91,8 +91,10 @@ bool same_modes(const termios& a, const termios& b) {
 class pty_run {
  public:
   // full_output: the terminal's output is filled up before the program starts, and nobody
-  // reads it. ignored: a signal the program starts with ignored, or 0.
-  pty_run(const std::string& directory, bool full_output, int ignored = 0) {
+  // reads it. ignored: a signal the program starts with ignored, or 0. read_only_input: standard
+  // input is the terminal opened for reading only, as after prog </dev/tty1 >/dev/tty1.
+  pty_run(const std::string& directory, bool full_output, int ignored = 0,
+          bool read_only_input = false) {
     winsize size = {25, 80, 0, 0};
     if (openpty(&master_, &terminal_, nullptr, nullptr, &size) != 0) return;
     tcgetattr(terminal_, &modes_before_);
@@ -103,6 +105,10 @@ class pty_run {
       ioctl(terminal_, TIOCSCTTY, 0);
       for (int fd = 0; fd < 3; ++fd)
         dup2(terminal_, fd);
+      if (read_only_input) {
+        const int input = open(ttyname(terminal_), O_RDONLY);
+        if (input < 0 || dup2(input, 0) != 0) _exit(126);
+      }
       if (chdir(directory.c_str()) != 0) _exit(127);
       const rlimit no_core = {0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
@@ -273,6 +279,18 @@ std::vector<int> every_signal() {
 
 INSTANTIATE_TEST_SUITE_P(EverySignal, SignalOnPty, testing::ValuesIn(every_signal()),
                          signal_case_name);
+
+// The give-back goes to the output: standard input, the same terminal, may not take writes.
+TEST_F(SignalOnPty, GivesTheTerminalBackWhereStandardInputIsOnlyForReading) {
+  pty_run run(tree.work(), false, 0, true);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.read_until(menu_caption)) << run.output();
+  kill(run.pid(), SIGTERM);
+  const int status = run.wait_for_end();
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_TRUE(same_modes(run.modes_now(), run.modes_before())) << "the modes given back";
+  EXPECT_NE(run.output_since().find(show_cursor), std::string::npos) << "the cursor shown";
+}
 
 TEST_F(SignalOnPty, ASignalIgnoredAtTheStartStaysIgnored) {
   for (int signal_number : {SIGUSR1, SIGHUP, SIGALRM}) {
