@@ -28,6 +28,22 @@ have lintian "lintian in the package test" || true
 have groff "the manual pages' format check in the package test" || true
 ctest_options=()
 have dosbox "the DOS programs' tests in DOSBox" || ctest_options+=(-LE dosbox)
+have qemu-system-i386 "the DOS programs' tests on real DOS kernels in QEMU" || true
+# The real DOS kernels' boot floppies: test data in ../shared beside the repository (beside its
+# main worktree, when this is another worktree of it).
+top=.
+common=$(git rev-parse --git-common-dir 2>/dev/null) && top=$(cd "$common/.." && pwd)
+data=$(cd "$top/.." && pwd)/shared
+for kernel in "SELECTOR_FREEDOS_IMAGE freedos/FDBOOT.IMG FreeDOS" \
+  "SELECTOR_EDRDOS_IMAGE edrdos/EDRBOOT.IMG Enhanced DR-DOS"; do
+  read -r setting file name <<<"$kernel"
+  if [[ -z "${!setting:-}" && -f "$data/$file" ]]; then
+    export "$setting=$data/$file"
+  elif [[ ! -f "${!setting:-}" ]]; then
+    skipped+=("skipped: the tests on $name in QEMU ($setting names no file; $data/$file is not there)")
+    echo "${skipped[-1]}"
+  fi
+done
 presets=(default sanitize)
 have clang++ "the clang Release build" && presets+=(clang-release)
 

@@ -31,6 +31,7 @@ test  clang            the clang-release build
 test  valgrind         the programs under memcheck
 test  strace           what the programs change, seen through strace
 test  dosbox           the DOS programs run headless
+test  qemu-system-x86  the DOS programs on FreeDOS and Enhanced DR-DOS (qemu-system-i386)
 test  mtools           the floppy images: the disk and the full-disk runs
 test  dosfstools       checks the disk image (fsck.fat)
 test  zip              the zip of the DOS programs
