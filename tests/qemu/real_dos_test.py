@@ -13,7 +13,6 @@ terminated screen as the DOSBox critical-error tests expect them. The exit statu
 STATUS.BAT's IF ERRORLEVEL lines; the files afterwards are read with mtools, and fsck.fat -n
 must find the disk clean."""
 
-import dataclasses
 import os
 import re
 import shutil
@@ -26,10 +25,11 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = Path(__file__).resolve().parent
-sys.path[:0] = [str(HERE), str(HERE.parent / "dos" / "critical"), str(HERE.parent / "dos" / "feeder")]
+sys.path[:0] = [str(HERE), str(HERE.parent / "dos" / "critical"),
+                str(HERE.parent / "dos" / "feeder")]
 import real_dos  # noqa: E402
 from critical_test import dialog_cells, terminated_screen  # noqa: E402
-from qemu_machine import MachineError, Screen  # noqa: E402
+from qemu_machine import MachineError  # noqa: E402
 
 SKIPPED_STATUS = 77  # CTest's SKIP_RETURN_CODE of these tests
 DIALOG_ATTRIBUTE = 0x4F
@@ -51,8 +51,16 @@ SWAP_SECONDS = 3
 EMPTY_DRIVE_WAIT = 60  # DOS tries an empty drive for some seconds before int 24h
 
 
+BUILD = HERE.parents[1] / "build"  # the default preset's tree, for a run by hand
+
+
 def disk_image():
-    return Path(os.environ.get("DOS_DISK_IMAGE", ""))
+    return Path(os.environ.get("DOS_DISK_IMAGE", BUILD / "dos" / "DEMODISK.IMG"))
+
+
+def recorder(selector):
+    return os.environ.get(f"SCREEN_RECORDER_{selector.upper()}",
+                          str(BUILD / "bin" / f"screen_recorder_{selector}"))
 
 
 def big_driver():
@@ -86,9 +94,11 @@ DISKS = {"demo": demo_disk, "sub": demo_disk_in_sub, "filling": filling_disk}
 class Case:
     """One row: the command typed at B:'s prompt (in directory cd), its steps, what it ends
     with. status None: the command is the install chain, which ends with end_text instead of
-    a status line. written: the files the row leaves in that directory, beside the disk's own
-    ({name: bytes}, a name mapped to a function of the disk's files, or None: the disk
-    unchanged). xfail: kernels where the row shows a known fault (a reason each)."""
+    a status line. written: the files the row leaves in that directory beside the disk's own
+    (on a blank disk put in, alone): {name: bytes, a function of the disk's files, or
+    "prefix:SOURCE" for a copy cut short}; None: the disk unchanged, byte for byte.
+    known_fault: the kernels where the row shows a fault of the programs, each with what it
+    is; the row then runs as an expected failure, and passing fails it."""
     name: str
     command: str
     steps: tuple
@@ -103,12 +113,7 @@ class Case:
     shell: tuple = ()
     cpu: str = None
     kernels: tuple = ("freedos", "edrdos")
-    by_kernel: dict = field(default_factory=dict)  # kernel: {field: value} overrides
     known_fault: dict = field(default_factory=dict)  # kernel: the program's fault it shows
-
-
-def bwave(files):
-    return files["BWAVE16.ADV"]
 
 
 def chain_written(driver):
@@ -132,7 +137,8 @@ WRITE_PROTECTED = [
 ]
 
 CASES = [
-    Case("chain", "INSTALL", CHAIN_STEPS, end_text=CHAIN_DONE, written=chain_written("BWAVE16.ADV")),
+    Case("chain", "INSTALL", CHAIN_STEPS, end_text=CHAIN_DONE,
+         written=chain_written("BWAVE16.ADV")),
     Case("chain_with_the_advisory", "INSTALL", ADVISORY_STEPS, end_text=CHAIN_DONE,
          written=chain_written("PCSPKR.ADV")),
     *[Case(f"write_protected_{name}", f"A:\\STATUS {program}", steps + PROTECTED_STEPS, status=3,
@@ -145,8 +151,8 @@ CASES = [
          (("menu", SOUND_MENU), ("eject",), ("keys", "ret"), ("dialog",), ("keys", "r"),
           ("retried",), ("keys", "esc"), ("terminated",)),
          status=3, prompt_after=False,
-         known_fault={"edrdos": "the change to the root inside int 24h fails on the empty "
-                                "drive: the program does not end"}),
+         known_fault={"edrdos": "the dialog comes back under \"Installation terminated!\": "
+                                "the change to the root inside int 24h raises it again"}),
     Case("empty_drive_disk_put_back", "A:\\STATUS SELSOUND",
          (("menu", SOUND_MENU), ("eject",), ("keys", "ret"), ("dialog",), ("keys", "r"),
           ("retried",), ("insert", "disk"), ("keys", "r")),
@@ -197,10 +203,10 @@ class Expected:
     @classmethod
     def screen(cls, what):
         if what not in cls._screens:
-            recorder, keys, index = {
-                SOUND_MENU: ("SCREEN_RECORDER_SOUND", "27", 0),
-                MIDI_MENU: ("SCREEN_RECORDER_MIDI", "27", 0),
-                "advisory": ("SCREEN_RECORDER_MIDI", " ".join(["336"] * 12 + ["13", "13"]), 13),
+            selector, keys, index = {
+                SOUND_MENU: ("sound", "27", 0),
+                MIDI_MENU: ("midi", "27", 0),
+                "advisory": ("midi", " ".join(["336"] * 12 + ["13", "13"]), 13),
             }[what]
             with tempfile.TemporaryDirectory(prefix="real-dos-expected-") as scratch:
                 fixture = Path(scratch) / "disk"
@@ -208,11 +214,11 @@ class Expected:
                 for name, data in real_dos.read_files(disk_image()).items():
                     (fixture / name).write_bytes(data)
                 out = Path(scratch) / "out"
-                subprocess.run([os.environ[recorder], "--dir", str(fixture), "--keys", keys,
+                subprocess.run([recorder(selector), "--dir", str(fixture), "--keys", keys,
                                 "--out", str(out)], check=False, capture_output=True)
                 data = (out / "screens" / f"{index:03d}.scr").read_bytes()
-            cells = {(row, column): (data[2 * (row * 80 + column)], data[2 * (row * 80 + column) + 1])
-                     for row in range(25) for column in range(80)}
+            cells = {divmod(offset // 2, 80): (data[offset], data[offset + 1])
+                     for offset in range(0, 4000, 2)}
             cls._screens[what] = cells
         return cls._screens[what]
 
@@ -267,7 +273,6 @@ class RealDosTest(unittest.TestCase):
             self.fail(f"{self.kernel}: {error}\nfirst differing cells: {'; '.join(found)}")
 
     def run_case(self, case):
-        case = dataclasses.replace(case, **case.by_kernel.get(self.kernel, {}))
         disk = self.scratch / "DISK.IMG"
         DISKS[case.disk](disk)
         before = real_dos.read_files(disk, case.cd)
@@ -320,6 +325,7 @@ class RealDosTest(unittest.TestCase):
             machine.sendkey(*args)
         elif kind == "menu":
             seen.append(self.wait_cells(machine, Expected.screen(args[0]), args[0]))
+            self.assertTrue(seen[-1].cursor_hidden(), f"{args[0]}: the cursor is shown")
         elif kind == "advisory":
             seen.append(self.wait_cells(machine, Expected.screen("advisory"), "the advisory"))
         elif kind == "dialog":
