@@ -188,8 +188,8 @@ class QemuMachine:
         """The text screen (4,000 bytes from address) with the cursor of page 0 and the BIOS
         data area. Its rows are as wide as the BIOS says (0x44A: 40 in modes 0 and 1), else 80;
         it shows the top 25 rows of an 80x50 screen."""
-        bios = self.read_memory(BIOS_DATA, 0x100)
         data = self.read_memory(address, COLUMNS * ROWS * 2)
+        bios = self.read_memory(BIOS_DATA, 0x100)  # read second: never older than the cells
         columns = bios[0x4A] if bios[0x4A] in (40, COLUMNS) else COLUMNS
         cursor_column, cursor_row = bios[0x50], bios[0x51]
         end_line, start_line = bios[0x60], bios[0x61]

@@ -228,14 +228,6 @@ def differences(screen, cells):
             if screen.cell(*position) != cell]
 
 
-def shows(cells, what):
-    """A wait condition: every cell of cells is on the screen."""
-    def condition(screen):
-        return not differences(screen, cells)
-    condition.__name__ = what
-    return condition
-
-
 def has_dialog(screen):
     return not differences(screen, dialog_cells())
 
@@ -262,15 +254,19 @@ class RealDosTest(unittest.TestCase):
         except MachineError as error:
             self.fail(f"{self.kernel}: {error}")
 
-    def wait_cells(self, machine, cells, what, timeout=30):
-        """Waits until the screen shows cells; on time out names the first differing cells."""
+    def wait_cells(self, machine, cells, what, timeout=30, cursor_hidden=False):
+        """Waits until the screen shows cells (and the cursor is hidden, if asked); on time
+        out names the first differing cells."""
+        def condition(screen):
+            return not differences(screen, cells) and screen.cursor_hidden() >= cursor_hidden
         try:
-            return machine.wait_for(shows(cells, what), timeout, what=what)
+            return machine.wait_for(condition, timeout, what=what)
         except MachineError as error:
             screen = machine.screen()
             found = [f"({r},{c}) {have} not {want}" for (r, c), have, want
                      in differences(screen, cells)[:8]]
-            self.fail(f"{self.kernel}: {error}\nfirst differing cells: {'; '.join(found)}")
+            self.fail(f"{self.kernel}: {error}\nfirst differing cells: {'; '.join(found)}; "
+                      f"cursor shape {screen.cursor_shape}")
 
     def run_case(self, case):
         disk = self.scratch / "DISK.IMG"
@@ -324,8 +320,8 @@ class RealDosTest(unittest.TestCase):
         if kind == "keys":
             machine.sendkey(*args)
         elif kind == "menu":
-            seen.append(self.wait_cells(machine, Expected.screen(args[0]), args[0]))
-            self.assertTrue(seen[-1].cursor_hidden(), f"{args[0]}: the cursor is shown")
+            seen.append(self.wait_cells(machine, Expected.screen(args[0]), args[0],
+                                        cursor_hidden=True))
         elif kind == "advisory":
             seen.append(self.wait_cells(machine, Expected.screen("advisory"), "the advisory"))
         elif kind == "dialog":
