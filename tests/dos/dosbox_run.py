@@ -13,7 +13,9 @@ that into the run layout that the Linux screen recorder writes too:
 and, of the DOS side only:
   OUT/stamps.txt       "get <time> <date>" / "set <time> <date>" per 5700h / 5701h call (hex)
   OUT/feeder.txt       the feeder's whole line: status, ranout, aborted, answers (the int 24h
-                       handler's answers in order), errors (screen files it could not write), cwd
+                       handler's answers in order), errors (screen files it could not write), cwd,
+                       abandoned (the handler did not return), inside (its DOS calls outside
+                       the set documented as usable there)
   OUT/e/               any other file written on E: (e.g. by a tool of the run)
 
 Used as a command (exit status 0 when the run completed) or imported (run() returns a RunResult).
@@ -80,8 +82,14 @@ def feeder_critical_flag(critical):
     return f"/{letters[kind]}:{name.upper()}" + (f":{count}" if count else "")
 
 
-def feeder_flags(critical, no_fail):
+def feeder_flags(critical, no_fail, directory_errors=0, error_code=None):
+    """directory_errors: how many changes of directory (3Bh) raise a critical error too;
+    error_code: the critical errors' DOS error code (DI), "drive not ready" when None."""
     flags = [feeder_critical_flag(critical)] if critical else []
+    if directory_errors:
+        flags.append(f"/D:{int(directory_errors)}")
+    if error_code is not None:
+        flags.append(f"/E:{int(error_code)}")
     return flags + (["/N"] if no_fail else [])
 
 
@@ -125,6 +133,8 @@ class RunResult:
     aborted: bool
     answers: str
     cwd: str
+    abandoned: bool  # the int 24h handler never returned to the feeder's DOS (see keyfeed.S)
+    calls_inside: int  # int 21h calls of the int 24h handler outside 01h-0Ch, 30h, 59h
     write_errors: int
     stamps: list = field(default_factory=list)  # ("get" | "set", time, date)
 
@@ -247,11 +257,13 @@ def collect_outputs(out, e_dir):
 
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
-        batch=None, cwd=None, keep_work=False, floppy=False, tail=None):
+        batch=None, cwd=None, keep_work=False, floppy=False, tail=None, directory_errors=0,
+        error_code=None):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
     cwd: a directory of the fixture to start in instead of its root.
     floppy: the fixture goes on a floppy image mounted as A:, the current drive.
-    tail: the program's command tail (DOS gives it with the blank before it), otherwise empty."""
+    tail: the program's command tail (DOS gives it with the blank before it), otherwise empty.
+    directory_errors, error_code: see feeder_flags."""
     out = Path(out).resolve()
     fixture_dir = Path(fixture_dir)
     if not fixture_dir.is_dir():
@@ -259,7 +271,7 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     for path in (feeder, program):
         if not Path(path).is_file():
             raise RunError(f"no such file {path}")
-    flags = feeder_flags(critical, no_fail)
+    flags = feeder_flags(critical, no_fail, directory_errors, error_code)
     if tail is not None:
         flags.append("/T " + tail)  # the feeder hands on everything after "/T "
     words = key_words(keys)
@@ -382,6 +394,8 @@ def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work):
         aborted=fields.get("aborted") == "1",
         answers=fields.get("answers", ""),
         cwd=fields.get("cwd", ""),
+        abandoned=fields.get("abandoned") == "1",
+        calls_inside=int(fields.get("inside", "0")),
         write_errors=int(fields.get("errors", "0")),
         stamps=parse_stamps((out / "stamps.txt").read_text()),
     )

@@ -2,11 +2,13 @@
 // closing its handles and giving back its memory.
 
 #include "console.h"
+#include "critical_error_state.h"
 #include "dos_call.h"
 #include "dos_services.h"
 
 void dos_exit(uint8_t status) {
   console_present();
+  exit_started = true;
   real_mode_registers registers = registers_for(static_cast<uint16_t>(0x4c00 | status));
   call_interrupt_21(&registers);
   __builtin_unreachable();

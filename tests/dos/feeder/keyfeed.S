@@ -1,6 +1,7 @@
 /* KEYFEED.COM: runs one DOS program with a scripted keyboard and records what it shows.
 
-   Command tail:  KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] [/C:NAME[:COUNT]] [/T TAIL]
+   Command tail:  KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] [/C:NAME[:COUNT]] [/D[:COUNT]]
+                  [/E:CODE] [/T TAIL]
      KEYS     a file of 16-bit words, each the AX value that int 16h hands out for one key
      OUT      prefix of the output files, e.g. E:\ (files OUT000.SCR, OUT001.SCR, ... , EXIT.TXT,
               STAMPS.TXT, and ERROR.TXT when the tool itself fails)
@@ -9,6 +10,8 @@
      /O /C    the first COUNT (default 1) opens (3Dh) or creates (3Ch) of the file NAME (compared
               with the last part of the path, case-insensitively) raise a critical error: the
               program's int 24h vector is called as DOS would call it, "drive not ready"
+     /D       the first COUNT (default 1) changes of directory (3Bh) raise a critical error too
+     /E       the critical errors' error code (DI), decimal; default 2, "drive not ready"
      /N       the critical error does not allow "fail"
 
    While the program runs, int 16h AH=00h/10h writes the screen file, then serves the next key;
@@ -16,7 +19,11 @@
    its screen file and ends the program (status 238, ranout=1). Int 21h 5700h results and 5701h
    arguments are logged for STAMPS.TXT. Afterwards: a final screen file (not after a run-out),
    EXIT.TXT "status=<n> ranout=<0|1> aborted=<0|1> answers=<int 24h answers> errors=<failed
-   screen writes> cwd=<current directory>".
+   screen writes> cwd=<current directory> abandoned=<0|1> inside=<n>" (abandoned: the program's
+   int 24h handler never returned; the program went on without DOS's answer, as RBIL allows;
+   inside: the int 21h calls that the handler made outside the set DOS documents as usable
+   there, 01h-0Ch, 30h and 59h, counted when it returns: after a handler that never returned,
+   the feeder cannot tell its calls from those of the program that went on).
 
    Both hooks run on stacks of their own and call DOS through the saved vector. DOSBox stores the
    caller's SS:SP at offset 2Eh of the current PSP on each int 21h call; the hooks run while the
@@ -65,6 +72,8 @@ _start:
     DOS
     xor %ah, %ah
     mov %ax, program_status
+    mov in_handler, %al
+    mov %al, abandoned
     cmpb $0, ranout
     jne 1f
     call write_screen_file
@@ -89,6 +98,7 @@ parse_command_tail:
     call next_word
     jz usage
     movb $(CRITICAL_AREA_DIRECTORY | CRITICAL_FAIL_ALLOWED | CRITICAL_RETRY_ALLOWED), critical_ah
+    movw $DRIVE_NOT_READY, critical_code
 parse_flag:
     mov $flag_word, %di
     call next_word
@@ -107,7 +117,32 @@ parse_flag:
     je flag_critical
     cmp $'T', %al
     je flag_tail
+    cmp $'D', %al
+    je flag_directory
+    cmp $'E', %al
+    je flag_code
     jmp usage
+/* /D or /D:COUNT */
+flag_directory:
+    movw $1, directory_remaining
+    cmpb $':', flag_word+2
+    jne parse_flag
+    push %si
+    mov $flag_word+3, %si
+    call parse_decimal
+    mov %ax, directory_remaining
+    pop %si
+    jmp parse_flag
+/* /E:CODE */
+flag_code:
+    cmpb $':', flag_word+2
+    jne usage
+    push %si
+    mov $flag_word+3, %si
+    call parse_decimal
+    mov %ax, critical_code
+    pop %si
+    jmp parse_flag
 /* The rest of the tail after the blank that follows /T, as the program's: length, text,
    carriage return. */
 flag_tail:
@@ -327,18 +362,42 @@ key_script_done:
 /* --- int 21h -------------------------------------------------------------------------- */
 
 int21_hook:
-    cmp $0x5700, %ax
+    cmpb $0, %cs:in_handler
+    je 1f
+    call count_call_inside_handler
+1:  cmp $0x5700, %ax
     je stamp_get
     cmp $0x5701, %ax
     je stamp_set
+    cmp $0x3b, %ah
+    je directory_change
     cmp %cs:critical_function, %ah
     jne chain21
     cmpw $0, %cs:critical_remaining
     je chain21
     call name_matches
-    je critical_error
+    jne chain21
+    movw $critical_remaining, %cs:critical_counter
+    jmp critical_error
+directory_change:
+    cmpw $0, %cs:directory_remaining
+    je chain21
+    movw $directory_remaining, %cs:critical_counter
+    jmp critical_error
 chain21:
     ljmp *%cs:old_int21
+
+count_call_inside_handler:
+    cmp $0x30, %ah
+    je 1f
+    cmp $0x59, %ah
+    je 1f
+    cmp $0x01, %ah
+    jb 2f
+    cmp $0x0c, %ah
+    jbe 1f
+2:  incw %cs:calls_pending
+1:  ret
 
 stamp_get:
     DOS
@@ -422,7 +481,8 @@ critical_error:
     HOOK_ENTER critical_caller_ss, critical_caller_sp, dos_stack_top
     call save_psp_stack
 critical_again:
-    decw critical_remaining
+    mov critical_counter, %bx
+    decw (%bx)
     mov $0x19, %ah
     DOS
     mov %al, critical_drive
@@ -433,20 +493,27 @@ critical_again:
     mov %es:0x92, %ax
     mov %ax, critical_vector+2
     mov critical_ah, %ah
-    cmpb $0x3c, critical_function
+    cmpb $0x3c, critical_caller_ax+1
     jne 1f
     or $CRITICAL_WRITE, %ah
 1:  mov critical_drive, %al
-    mov $DRIVE_NOT_READY, %di
+    mov critical_code, %di
     mov %cs, %bp
     mov $device_header, %si
+    movb $1, in_handler
+    movw $0, calls_pending
     pushf
     cli
     lcall *%cs:critical_vector
+    mov %al, %cs:critical_answer
     mov %cs, %bx
     mov %bx, %ds
     mov %bx, %es
     cld
+    movb $0, in_handler
+    mov calls_pending, %ax
+    add %ax, calls_inside
+    mov critical_answer, %al
     call log_answer
     cmp $1, %al
     je critical_retry
@@ -461,7 +528,8 @@ critical_again:
     jmp return_with_carry
 
 critical_retry:
-    cmpw $0, critical_remaining
+    mov critical_counter, %bx
+    cmpw $0, (%bx)
     jne critical_again
     call restore_psp_stack
     HOOK_LEAVE critical_caller_ss, critical_caller_sp
@@ -673,6 +741,14 @@ write_exit_file:
     movb $0, (%di)
 1:  mov %di, %si
     call copy_string
+    mov $text_abandoned, %si
+    call copy_string
+    movzbw abandoned, %ax
+    call put_decimal
+    mov $text_inside, %si
+    call copy_string
+    mov calls_inside, %ax
+    call put_decimal
     mov $text_line_end, %si
     call copy_string
     push %di
@@ -766,12 +842,14 @@ text_aborted:   .asciz " aborted="
 text_answers:   .asciz " answers="
 text_errors:    .asciz " errors="
 text_cwd:       .asciz " cwd="
+text_abandoned: .asciz " abandoned="
+text_inside:    .asciz " inside="
 text_get:       .asciz "get "
 text_set:       .asciz "set "
 text_line_end:  .asciz "\r\n"
 
 message_usage:  .ascii "KEYFEED: usage: KEYFEED KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] "
-                .ascii "[/C:NAME[:COUNT]] [/T TAIL]\r\n$"
+                .ascii "[/C:NAME[:COUNT]] [/D[:COUNT]] [/E:CODE] [/T TAIL]\r\n$"
 message_memory: .ascii "KEYFEED: cannot shrink its memory block\r\n$"
 message_keys:   .ascii "KEYFEED: cannot read the key file\r\n$"
 message_too_many: .ascii "KEYFEED: too many keys\r\n$"
@@ -792,8 +870,17 @@ critical_ah:        .skip 1
 critical_drive:     .skip 1
 ranout:             .skip 1
 aborted:            .skip 1
+in_handler:         .skip 1
+abandoned:          .skip 1
                     .balign 2
 critical_remaining: .skip 2
+directory_remaining: .skip 2
+critical_counter:   .skip 2
+critical_code:      .skip 2
+calls_inside:       .skip 2
+calls_pending:      .skip 2
+critical_answer:    .skip 1
+                    .balign 2
 critical_vector:    .skip 4
 critical_caller_ax: .skip 2
 critical_caller_ss: .skip 2
