@@ -150,9 +150,7 @@ CASES = [
     Case("empty_drive_escape", "A:\\STATUS SELSOUND",
          (("menu", SOUND_MENU), ("eject",), ("keys", "ret"), ("dialog",), ("keys", "r"),
           ("retried",), ("keys", "esc"), ("terminated",)),
-         status=3, prompt_after=False,
-         known_fault={"edrdos": "the dialog comes back under \"Installation terminated!\": "
-                                "the change to the root inside int 24h raises it again"}),
+         status=3, prompt_after=False),
     Case("empty_drive_disk_put_back", "A:\\STATUS SELSOUND",
          (("menu", SOUND_MENU), ("eject",), ("keys", "ret"), ("dialog",), ("keys", "r"),
           ("retried",), ("insert", "disk"), ("keys", "r")),
