@@ -126,8 +126,10 @@ CHAIN_STEPS = (("menu", SOUND_MENU), ("keys",) + DOWN_ENTER, ("menu", MIDI_MENU)
 ADVISORY_STEPS = (("menu", SOUND_MENU), ("keys",) + DOWN_ENTER, ("menu", MIDI_MENU),
                   ("keys",) + PC_SPEAKER, ("advisory",), ("keys", "ret"))
 BREAK_STEPS = (("menu", SOUND_MENU), ("break",), ("menu", SOUND_MENU), ("keys",) + DOWN_ENTER,
-               ("menu", MIDI_MENU), ("keys",) + PC_SPEAKER, ("advisory",), ("break",),
-               ("advisory",), ("keys", "ret"))
+               ("menu", MIDI_MENU), ("break",), ("menu", MIDI_MENU), ("keys",) + PC_SPEAKER,
+               ("advisory",), ("break",), ("advisory",), ("keys", "ret"))
+# What DOS or the shell shows when it acts on a break: never on any screen of any row.
+BREAK_SIGNS = ("^C", "Control-Break", "Terminate batch")
 # A dialog, R: the dialog again (the disk is still protected), ESC: the program ends.
 PROTECTED_STEPS = (("dialog",), ("keys", "r"), ("dialog",), ("keys", "esc"))
 WRITE_PROTECTED = [
@@ -167,8 +169,15 @@ CASES = [
     # is written whole; VELTRO.ADV holds the driver's beginning.
     Case("disk_fills_during_the_copy", "A:\\STATUS SELMIDI", (("keys", "ret"),), status=4,
          disk="filling", written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": "prefix:BIG.ADV"}),
-    # Ctrl-Break at the menu, at the advisory and at the dialog changes nothing.
-    *[Case(f"break_{state.lower()}_at_the_menus_and_the_advisory", "INSTALL", BREAK_STEPS,
+    # Ctrl-Break at the menu, at the advisory and at the dialog changes nothing: at the menu
+    # of SELSOUND alone (its title screen stays, with anything DOS wrote on it), in the chain
+    # at both menus and the advisory, and at the dialog.
+    *[Case(f"break_{state.lower()}_at_the_menu", "A:\\STATUS SELSOUND",
+           (("menu", SOUND_MENU), ("break",), ("menu", SOUND_MENU), ("keys",) + DOWN_ENTER),
+           status=0, written={"SOUNDSEL.BAT": SOUND_BATCH}, shell=(f"BREAK {state}",),
+           known_fault=BREAK_ACTED_ON)
+      for state in ("OFF", "ON")],
+    *[Case(f"break_{state.lower()}_in_the_chain", "INSTALL", BREAK_STEPS,
            end_text=CHAIN_DONE, written=chain_written("PCSPKR.ADV"), shell=(f"BREAK {state}",),
            known_fault=BREAK_ACTED_ON)
       for state in ("OFF", "ON")],
@@ -279,6 +288,7 @@ class RealDosTest(unittest.TestCase):
         with real_dos.DosMachine(self.kernel, self.scratch, disk, case.read_only,
                                  case.cpu) as dos:
             machine = dos.machine
+            signs = self.watch_for_break_signs(machine)
             self.wait(machine, lambda s: real_dos.at_prompt(s) and s.cursor[0] <= 1,
                       "the prompt after the boot", 60)
             for line in case.shell:
@@ -287,9 +297,8 @@ class RealDosTest(unittest.TestCase):
             if case.cd:
                 dos.command(f"CD {case.cd}")
             machine.type_text(case.command + "\n")
-            seen = []
             for step in case.steps:
-                inserted = self.step(machine, step, spare, blank, inserted, seen)
+                inserted = self.step(machine, step, spare, blank, inserted)
             if case.status is not None:
                 final = self.wait(machine, lambda s: "STATUS=" in s.text(), "the status line",
                                   EMPTY_DRIVE_WAIT)
@@ -300,7 +309,8 @@ class RealDosTest(unittest.TestCase):
                                   60)
             if case.prompt_after:
                 final = self.wait(machine, real_dos.at_prompt, "the prompt at the end", 30)
-            self.check_final(case, final, seen)
+            self.check_final(case, final)
+            self.assertEqual(signs, [], f"{self.kernel}: a break acted on")
             if case.name in VIDEO_MODE_AFTER:
                 bios = final.bios
                 self.assertEqual((bios[0x49], bios[0x4A], bios[0x84]),
@@ -313,25 +323,35 @@ class RealDosTest(unittest.TestCase):
                 self.assertTrue(after)
         self.check_disk(case, inserted, before, before_image)
 
-    def step(self, machine, step, spare, blank, inserted, seen):
+    def watch_for_break_signs(self, machine):
+        """Every screen that a wait reads is looked at for BREAK_SIGNS; the list returned
+        collects each one found, with its screen."""
+        signs, read = [], machine.screen
+
+        def screen(*args, **options):
+            found = read(*args, **options)
+            text = found.text()
+            signs.extend(f"{sign!r} on\n{text}" for sign in BREAK_SIGNS if sign in text)
+            return found
+        machine.screen = screen
+        return signs
+
+    def step(self, machine, step, spare, blank, inserted):
         kind, *args = step
         if kind == "keys":
             machine.sendkey(*args)
         elif kind == "menu":
-            seen.append(self.wait_cells(machine, Expected.screen(args[0]), args[0],
-                                        cursor_hidden=True))
+            self.wait_cells(machine, Expected.screen(args[0]), args[0], cursor_hidden=True)
         elif kind == "advisory":
-            seen.append(self.wait_cells(machine, Expected.screen("advisory"), "the advisory"))
+            self.wait_cells(machine, Expected.screen("advisory"), "the advisory")
         elif kind == "dialog":
-            seen.append(self.wait_cells(machine, dialog_cells(), "the disk error dialog",
-                                        EMPTY_DRIVE_WAIT))
+            self.wait_cells(machine, dialog_cells(), "the disk error dialog", EMPTY_DRIVE_WAIT)
         elif kind == "retried":
             # The dialog goes while DOS tries the drive again (a tenth of a second and more
             # here), then comes back: watched closely so that the gap is seen.
             self.wait(machine, lambda s: not has_dialog(s), "the dialog gone", 10,
                       interval=0.002)
-            seen.append(self.wait_cells(machine, dialog_cells(), "the dialog again",
-                                        EMPTY_DRIVE_WAIT))
+            self.wait_cells(machine, dialog_cells(), "the dialog again", EMPTY_DRIVE_WAIT)
         elif kind == "terminated":
             self.wait(machine, lambda s: s.row_text(0).startswith("Installation terminated!"),
                       "Installation terminated!", EMPTY_DRIVE_WAIT)
@@ -350,11 +370,7 @@ class RealDosTest(unittest.TestCase):
             raise ValueError(kind)
         return inserted
 
-    def check_final(self, case, final, seen):
-        for screen in [*seen, final]:
-            text = screen.text()
-            self.assertNotIn("^C", text, f"{self.kernel}: Ctrl-Break acted on:\n{text}")
-            self.assertNotIn("Terminate batch", text, text)
+    def check_final(self, case, final):
         if case.status == 3:
             # The terminated screen's first row, then no dialog drawn again after it.
             cells = {(0, column): cell for (row, column), cell in terminated_screen().items()
