@@ -3,7 +3,8 @@
 Each boot works on its own copies of both images (QEMU locks an image it has open) in a scratch
 directory. Before the boot the test's tools are put on the copy of the boot floppy with mtools:
 STATUS.BAT runs a command and shows its ERRORLEVEL as "STATUS=<n>" (FreeCOM 0.82 has no
-%ERRORLEVEL%), and small .COM programs leave a chosen video mode. What the kernel prints around
+%ERRORLEVEL%), small .COM programs leave a chosen video mode, and GRAPHIC.BAT runs a command
+from a graphics mode, where the shell's text cannot be read from text memory. What the kernel prints around
 a program differs between kernels; the tests look at the program's own cells.
 """
 
@@ -25,14 +26,26 @@ KERNELS = {  # name: (the setting that gives its boot floppy, what to call it in
 STATUSES = (255, 4, 3, 2, 1)
 
 
-def status_batch():
-    lines = ["@ECHO OFF", "%1 %2"]
-    lines += [f"IF ERRORLEVEL {n} GOTO S{n}" for n in STATUSES]
-    lines += ["ECHO STATUS=0", "GOTO END"]
-    for n in STATUSES:
-        lines += [f":S{n}", f"ECHO STATUS={n}", "GOTO END"]
-    lines += [":END"]
+def batch(lines):
     return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+def status_batch():
+    """STATUS COMMAND [THEN]: runs COMMAND, then THEN (if given) once its status is known,
+    then shows the status."""
+    lines = ["@ECHO OFF", "%1"]
+    lines += [f"IF ERRORLEVEL {n} GOTO S{n}" for n in STATUSES]
+    lines += ["%2", "ECHO STATUS=0", "GOTO END"]
+    for n in STATUSES:
+        lines += [f":S{n}", "%2", f"ECHO STATUS={n}", "GOTO END"]
+    lines += [":END"]
+    return batch(lines)
+
+
+# GRAPHIC MODE COMMAND: MODE.COM leaves a graphics mode, COMMAND runs in it, and TEXT.COM gives
+# the shell a text screen back before STATUS.BAT shows the status.
+GRAPHIC_BATCH = batch(["@ECHO OFF", "A:\\%1", "A:\\STATUS %2 A:\\TEXT"])
+MODE_AT_TEXT = 0xF0  # offset in the BIOS data area where TEXT.COM leaves the mode it found
 
 
 # Programs that leave a video mode, as MODE or a game would.
@@ -42,6 +55,15 @@ MODE_PROGRAMS = {
     # mov ax, 0003h; int 10h; mov ax, 1112h; mov bl, 0; int 10h; ret: 80x50 text (8x8 font)
     "MODE50.COM": bytes([0xB8, 0x03, 0x00, 0xCD, 0x10, 0xB8, 0x12, 0x11, 0xB3, 0x00,
                          0xCD, 0x10, 0xC3]),
+    # mov ax, 0013h; int 10h; ret: 320x200 in 256 colours, as a game leaves it
+    "MODE13.COM": bytes([0xB8, 0x13, 0x00, 0xCD, 0x10, 0xC3]),
+    # mov ax, 0004h; int 10h; ret: CGA's 320x200 in 4 colours
+    "MODE4.COM": bytes([0xB8, 0x04, 0x00, 0xCD, 0x10, 0xC3]),
+    # mov ax, 0040h; mov ds, ax; mov al, [0049h]; mov [00F0h], al; mov ax, 0003h; int 10h;
+    # ret: keeps the mode it finds in the BIOS data area's bytes for programs (0x4F0), then
+    # sets 80x25 colour text
+    "TEXT.COM": bytes([0xB8, 0x40, 0x00, 0x8E, 0xD8, 0xA0, 0x49, 0x00, 0xA2, MODE_AT_TEXT,
+                       0x00, 0xB8, 0x03, 0x00, 0xCD, 0x10, 0xC3]),
 }
 
 
@@ -124,7 +146,8 @@ class DosMachine:
         self.boot = self.workdir / "BOOT.IMG"
         shutil.copyfile(boot_image(kernel), self.boot)
         os.chmod(self.boot, 0o644)
-        put_files(self.boot, {"STATUS.BAT": status_batch(), **MODE_PROGRAMS})
+        put_files(self.boot, {"STATUS.BAT": status_batch(), "GRAPHIC.BAT": GRAPHIC_BATCH,
+                              **MODE_PROGRAMS})
         self.disk = Path(disk)
         protect = ",readonly=on" if read_only else ""
         args = ["-boot", "a", "-net", "none", "-m", "16",

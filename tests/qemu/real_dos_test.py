@@ -42,6 +42,7 @@ BREAK_ACTED_ON = {kernel: "Ctrl-Break is acted on (^C, DOS's break handling)"
                   for kernel in ("freedos", "edrdos")}
 FORTY_COLUMNS = {kernel: "the 80-column screen is drawn into 40x25"
                  for kernel in ("freedos", "edrdos")}
+GRAPHICS = {"freedos": "the text screen is drawn into a graphics mode"}
 PC_SPEAKER = ("down",) * 12 + ("ret",)  # the PC speaker driver: 13th in the sorted MIDI list
 SOUND_BATCH = b"PCM8.COM>NUL\r\nPART2\r\n"
 FIRST_SOUND_BATCH = b"AW16.COM>NUL\r\nPART2\r\n"
@@ -192,15 +193,27 @@ CASES = [
     Case("chain_on_a_pentium", "INSTALL", CHAIN_STEPS, end_text=CHAIN_DONE,
          written=chain_written("BWAVE16.ADV"), cpu="pentium"),
     # Started in 40x25 text, the program draws in 80x25 and gives 40x25 back at its end.
-    Case("from_40_columns", "A:\\STATUS SELSOUND", (("menu", SOUND_MENU), ("keys", "esc")),
+    Case("from_40_columns", "A:\\STATUS SELSOUND",
+         (("menu", SOUND_MENU), ("mode", 3, 80, 25), ("keys", "esc")),
          status=0, written={"SOUNDSEL.BAT": b"CLS\r\n"}, shell=("A:\\MODE40",),
          known_fault=FORTY_COLUMNS),
     # Started in 80x50 text, the program draws in the top 25 rows and leaves 80x50.
-    Case("from_50_rows", "A:\\STATUS SELSOUND", (("menu", SOUND_MENU), ("keys", "esc")),
+    Case("from_50_rows", "A:\\STATUS SELSOUND",
+         (("menu", SOUND_MENU), ("mode", 3, 80, 50), ("keys", "esc")),
          status=0, written={"SOUNDSEL.BAT": b"CLS\r\n"}, shell=("A:\\MODE50",),
          kernels=("freedos",)),
+    # Started in a graphics mode that a game left (VGA's 13h, CGA's 4), the program draws in
+    # 80x25 text and gives the graphics mode back at its end.
+    *[Case(f"from_mode_{mode}", f"A:\\GRAPHIC MODE{mode} SELSOUND",
+           (("menu", SOUND_MENU), ("mode", 3, 80, 25), ("keys", "esc")),
+           status=0, written={"SOUNDSEL.BAT": b"CLS\r\n"}, kernels=("freedos",),
+           known_fault=GRAPHICS)
+      for mode in ("13", "4")],
 ]
-VIDEO_MODE_AFTER = {"from_40_columns": (1, 40, 24), "from_50_rows": (3, 80, 49)}
+# The video mode after the program: (mode, columns, rows) at the prompt, or for a graphics
+# mode the mode that TEXT.COM found.
+VIDEO_MODE_AFTER = {"from_40_columns": (1, 40, 25), "from_50_rows": (3, 80, 50)}
+GRAPHICS_MODE_AFTER = {"from_mode_13": 0x13, "from_mode_4": 4}
 
 
 class Expected:
@@ -237,6 +250,12 @@ def differences(screen, cells):
 
 def has_dialog(screen):
     return not differences(screen, dialog_cells())
+
+
+def text_mode(screen):
+    """(mode, columns, rows) from the BIOS data area."""
+    bios = screen.bios
+    return bios[0x49], bios[0x4A], bios[0x84] + 1
 
 
 class RealDosTest(unittest.TestCase):
@@ -312,9 +331,11 @@ class RealDosTest(unittest.TestCase):
             self.check_final(case, final)
             self.assertEqual(signs, [], f"{self.kernel}: a break acted on")
             if case.name in VIDEO_MODE_AFTER:
-                bios = final.bios
-                self.assertEqual((bios[0x49], bios[0x4A], bios[0x84]),
-                                 VIDEO_MODE_AFTER[case.name], "mode, columns, rows - 1 after")
+                self.assertEqual(text_mode(final), VIDEO_MODE_AFTER[case.name],
+                                 "mode, columns, rows after")
+            if case.name in GRAPHICS_MODE_AFTER:
+                self.assertEqual(final.bios[real_dos.MODE_AT_TEXT],
+                                 GRAPHICS_MODE_AFTER[case.name], "the mode after")
             if case.root_after:
                 machine.type_text("CD\n")
                 after = self.wait(machine, lambda s: any(line.rstrip() == "B:\\"
@@ -355,6 +376,9 @@ class RealDosTest(unittest.TestCase):
         elif kind == "terminated":
             self.wait(machine, lambda s: s.row_text(0).startswith("Installation terminated!"),
                       "Installation terminated!", EMPTY_DRIVE_WAIT)
+        elif kind == "mode":  # the program's own screen mode, while its cells show
+            self.assertEqual(text_mode(machine.screen()), tuple(args),
+                             f"{self.kernel}: mode, columns, rows")
         elif kind == "break":
             machine.sendkey("ctrl-pause")
         elif kind == "eject":
