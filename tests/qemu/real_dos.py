@@ -18,9 +18,9 @@ from pathlib import Path
 from qemu_machine import QemuMachine
 
 PROMPT = re.compile(r"^[A-Z]:\\[^>]*>$")
-KERNELS = {  # name: (the setting that gives its boot floppy, what to call it in messages)
-    "freedos": ("SELECTOR_FREEDOS_IMAGE", "the FreeDOS boot floppy"),
-    "edrdos": ("SELECTOR_EDRDOS_IMAGE", "the Enhanced DR-DOS boot floppy"),
+KERNELS = {  # name: (the setting that gives its boot floppy, the system's name)
+    "freedos": ("SELECTOR_FREEDOS_IMAGE", "FreeDOS"),
+    "edrdos": ("SELECTOR_EDRDOS_IMAGE", "Enhanced DR-DOS"),
 }
 # IF ERRORLEVEL n is true for n and above: test from the top.
 STATUSES = (255, 4, 3, 2, 1)
@@ -80,18 +80,21 @@ def boot_image(kernel):
 
 
 def missing_for(kernel):
-    """What this machine lacks to boot the kernel, as a message; None when nothing."""
-    setting, label = KERNELS[kernel]
+    """Why the kernel's tests cannot run on this machine, as one line; None when they can."""
+    setting, name = KERNELS[kernel]
     missing = []
     if not find_tool("qemu-system-i386"):
         missing.append("qemu-system-i386 is not installed (scripts/install-deps.sh test)")
-    if not boot_image(kernel):
-        missing.append(f"{label} is not given: {setting} names no file "
-                       f"(test.sh sets it when the image is there)")
+    value = os.environ.get(setting, "")
+    if not value:
+        missing.append(f"{setting} is not set (test.sh sets it when the {name} boot floppy "
+                       f"is there)")
+    elif not boot_image(kernel):
+        missing.append(f"{setting}={value} is not a file (give an absolute path)")
     for tool in ("mcopy", "mdir", "mformat", "fsck.fat"):
         if not find_tool(tool):
             missing.append(f"{tool} is not installed (scripts/install-deps.sh test)")
-    return "; ".join(missing) or None
+    return f"the tests on {name} in QEMU: {'; '.join(missing)}" if missing else None
 
 
 def mtools(*args, check=True):

@@ -265,7 +265,7 @@ class RealDosTest(unittest.TestCase):
     def setUp(self):
         missing = real_dos.missing_for(self.kernel)
         if missing:
-            self.skipTest(f"{self.kernel}: {missing}")
+            self.skipTest(missing)
         if not disk_image().is_file():
             self.fail(f"{disk_image()} is not built: build the target dos_disk")
         self.scratch = Path(tempfile.mkdtemp(prefix=f"real-dos-{self.kernel}-"))
@@ -464,7 +464,11 @@ def main():
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     if not result.wasSuccessful():
         return 1
-    return SKIPPED_STATUS if len(result.skipped) == result.testsRun else 0
+    if len(result.skipped) < result.testsRun:
+        return 0
+    for reason in sorted({reason for _, reason in result.skipped}):
+        print(f"skipped: {reason}")
+    return SKIPPED_STATUS
 
 
 if __name__ == "__main__":
