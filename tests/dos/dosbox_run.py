@@ -15,7 +15,7 @@ and, of the DOS side only:
   OUT/feeder.txt       the feeder's whole line: status, ranout, aborted, answers (the int 24h
                        handler's answers in order), errors (screen files it could not write), cwd,
                        abandoned (the handler did not return), inside (its DOS calls outside
-                       the set documented as usable there)
+                       the set documented as usable there), breaks, breakflag, int1b (Ctrl-Break)
   OUT/e/               any other file written on E: (e.g. by a tool of the run)
 
 Used as a command (exit status 0 when the run completed) or imported (run() returns a RunResult).
@@ -56,10 +56,17 @@ class RunError(Exception):
     """The run did not complete: DOSBox failed, timed out, or the feeder could not do its job."""
 
 
+BREAK_KEY = "break"  # a key script's Ctrl-Break: the BIOS's key 0000h, flag and int 1Bh
+
+
 def key_words(script):
-    """The int 16h AX values of a key script: code < 256 is AX = code, else (code - 256) << 8."""
+    """The int 16h AX values of a key script: code < 256 is AX = code, else (code - 256) << 8;
+    BREAK_KEY is Ctrl-Break (AX = 0000h, which the feeder presses as the BIOS does)."""
     words = bytearray()
     for token in script.split():
+        if token == BREAK_KEY:
+            words += bytes(2)
+            continue
         code = int(token)
         if not 1 <= code <= 511:
             raise ValueError(f"key code out of range: {token}")
@@ -82,10 +89,15 @@ def feeder_critical_flag(critical):
     return f"/{letters[kind]}:{name.upper()}" + (f":{count}" if count else "")
 
 
-def feeder_flags(critical, no_fail, directory_errors=0, error_code=None):
+def feeder_flags(critical, no_fail, directory_errors=0, error_code=None, break_at=None):
     """directory_errors: how many changes of directory (3Bh) raise a critical error too;
-    error_code: the critical errors' DOS error code (DI), "drive not ready" when None."""
+    error_code: the critical errors' DOS error code (DI), "drive not ready" when None;
+    break_at: a file name whose first open or create gets Ctrl-Break pressed during it."""
     flags = [feeder_critical_flag(critical)] if critical else []
+    if break_at:
+        if not DOS_NAME.match(break_at.upper()):
+            raise ValueError(f"break_at: not a DOS file name: {break_at}")
+        flags.append(f"/B:{break_at.upper()}")
     if directory_errors:
         flags.append(f"/D:{int(directory_errors)}")
     if error_code is not None:
@@ -135,6 +147,9 @@ class RunResult:
     cwd: str
     abandoned: bool  # the int 24h handler never returned to the feeder's DOS (see keyfeed.S)
     calls_inside: int  # int 21h calls of the int 24h handler outside 01h-0Ch, 30h, 59h
+    breaks: int  # DOS calls that found a break left pending and acted on it (see keyfeed.S)
+    break_flag_left: bool  # the BIOS's break flag after the program
+    int1b_kept: bool  # int 1Bh after the program as before it
     write_errors: int
     stamps: list = field(default_factory=list)  # ("get" | "set", time, date)
 
@@ -258,7 +273,7 @@ def collect_outputs(out, e_dir):
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
         batch=None, cwd=None, keep_work=False, floppy=False, tail=None, directory_errors=0,
-        error_code=None):
+        error_code=None, break_at=None):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
     cwd: a directory of the fixture to start in instead of its root.
     floppy: the fixture goes on a floppy image mounted as A:, the current drive.
@@ -271,7 +286,7 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     for path in (feeder, program):
         if not Path(path).is_file():
             raise RunError(f"no such file {path}")
-    flags = feeder_flags(critical, no_fail, directory_errors, error_code)
+    flags = feeder_flags(critical, no_fail, directory_errors, error_code, break_at)
     if tail is not None:
         flags.append("/T " + tail)  # the feeder hands on everything after "/T "
     words = key_words(keys)
@@ -396,6 +411,9 @@ def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work):
         cwd=fields.get("cwd", ""),
         abandoned=fields.get("abandoned") == "1",
         calls_inside=int(fields.get("inside", "0")),
+        breaks=int(fields.get("breaks", "0")),
+        break_flag_left=fields.get("breakflag") == "1",
+        int1b_kept=fields.get("int1b") == "1",
         write_errors=int(fields.get("errors", "0")),
         stamps=parse_stamps((out / "stamps.txt").read_text()),
     )

@@ -40,10 +40,11 @@ extern "C" void critical_error_entry();
 
 // Retry goes to DOS as it is. Terminate gives the call up (give_up_call) and leaves dos_call to
 // change to the root and end the program; so does any critical error after it, without the
-// prompt. Without a hook: DOS's "fail", which DOS takes as abort where it allows no fail.
+// prompt. Without a hook the call is given up the same way, so DOS never ends the program itself
+// (it would leave the int 1Bh of break_keys.h in place).
 extern "C" uint8_t answer_critical_error(uint32_t dos_ax) {
   if (program_ending) return give_up_call(dos_ax);
-  if (!hook) return answer_fail;
+  if (!hook) return give_up_call(dos_ax);
   critical_error_running = true;
   const critical_error_answer answer = hook();
   critical_error_running = false;

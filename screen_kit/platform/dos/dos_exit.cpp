@@ -1,6 +1,7 @@
-// Process exit: the screen is shown as it stands, then DOS ends the program (int 21h 4Ch),
-// closing its handles and giving back its memory.
+// Process exit: the screen is shown as it stands, the break keys go back to DOS, then DOS ends
+// the program (int 21h 4Ch), closing its handles and giving back its memory.
 
+#include "break_keys.h"
 #include "console.h"
 #include "critical_error_state.h"
 #include "dos_call.h"
@@ -8,6 +9,7 @@
 
 void dos_exit(uint8_t status) {
   console_present();
+  dos_give_back_break();
   exit_started = true;
   real_mode_registers registers = registers_for(static_cast<uint16_t>(0x4c00 | status));
   call_interrupt_21(&registers);

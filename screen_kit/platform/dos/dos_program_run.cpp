@@ -1,10 +1,12 @@
 // Running a program on DOS, after what its command tail asks for: the text screen and the BIOS
-// keyboard, then DOS's exit with the flow's status.
+// keyboard, with the break keys the program's own for the whole run (break_keys.h), then DOS's
+// exit with the flow's status.
 
 #include <stdint.h>
 #include <string.h>
 
 #include "bios_console.h"
+#include "break_keys.h"
 #include "command_line.h"
 #include "dos_services.h"
 #include "exit_status.h"
@@ -28,6 +30,7 @@ void write_text(uint16_t handle, const char* text) {
 }  // namespace
 
 int run_program(const program_about& about, int (*flow)(), int, const char* const*) {
+  dos_take_break();
   const uint8_t length = static_cast<uint8_t>(dos_command_tail[0]);
   switch (dos_command_request(dos_command_tail + 1, length < 127 ? length : 127)) {
     case command_request::run:

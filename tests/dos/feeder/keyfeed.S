@@ -12,9 +12,13 @@
               program's int 24h vector is called as DOS would call it, "drive not ready"
      /D       the first COUNT (default 1) changes of directory (3Bh) raise a critical error too
      /E       the critical errors' error code (DI), decimal; default 2, "drive not ready"
+     /B       /B:NAME: Ctrl-Break is pressed (as for key 0000h below) while the program's first
+              open (3Dh) or create (3Ch) of NAME goes to DOS, as during a copy
      /N       the critical error does not allow "fail"
 
-   While the program runs, int 16h AH=00h/10h writes the screen file, then serves the next key;
+   While the program runs, int 16h AH=00h/10h writes the screen file, then serves the next key
+   (key 0000h is Ctrl-Break, and the feeder first does what the BIOS does for it: it sets the
+   break flag, bit 7 of 0040:0071, and calls int 1Bh);
    AH=01h/11h reports the next key without using it. A read that finds the script used up writes
    its screen file and ends the program (status 238, ranout=1). Int 21h 5700h results and 5701h
    arguments are logged for STAMPS.TXT. Afterwards: a final screen file (not after a run-out),
@@ -23,7 +27,11 @@
    int 24h handler never returned; the program went on without DOS's answer, as RBIL allows;
    inside: the int 21h calls that the handler made outside the set DOS documents as usable
    there, 01h-0Ch, 30h and 59h, counted when it returns: after a handler that never returned,
-   the feeder cannot tell its calls from those of the program that went on).
+   the feeder cannot tell its calls from those of the program that went on) breaks=<n>
+   breakflag=<0|1> int1b=<0|1>" (breaks: how often a DOS call of the program found the BIOS's
+   break flag set, which the feeder then acts on as a DOS kernel does with BREAK=ON: it clears
+   the flag, writes "^C" and a new line through the BIOS and calls int 23h; breakflag: the flag
+   after the program; int1b: 1 when the program left int 1Bh as it found it).
 
    Both hooks run on stacks of their own and call DOS through the saved vector. DOSBox stores the
    caller's SS:SP at offset 2Eh of the current PSP on each int 21h call; the hooks run while the
@@ -65,6 +73,9 @@ _start:
 
     call parse_command_tail
     call load_keys
+    SAVE_VECTOR 0x1b, old_int1b
+    push %cs
+    pop %es
     call install_hooks
     call run_program
     call remove_hooks
@@ -74,6 +85,7 @@ _start:
     mov %ax, program_status
     mov in_handler, %al
     mov %al, abandoned
+    call note_break_state
     cmpb $0, ranout
     jne 1f
     call write_screen_file
@@ -121,7 +133,25 @@ parse_flag:
     je flag_directory
     cmp $'E', %al
     je flag_code
+    cmp $'B', %al
+    je flag_break
     jmp usage
+/* /B:NAME */
+flag_break:
+    cmpb $':', flag_word+2
+    jne usage
+    push %si
+    mov $flag_word+3, %si
+    mov $break_name, %di
+1:  lodsb
+    call upper_case
+    stosb
+    test %al, %al
+    jnz 1b
+    pop %si
+    cmpb $0, break_name
+    je usage
+    jmp parse_flag
 /* /D or /D:COUNT */
 flag_directory:
     movw $1, directory_remaining
@@ -349,10 +379,27 @@ key_read:
     lodsw
     mov %si, key_next
     mov %ax, key_served
+    test %ax, %ax
+    jnz 1f
+    call press_break
+1:
     call restore_psp_stack
     HOOK_LEAVE key_caller_ss, key_caller_sp
     mov %cs:key_served, %ax
     iret
+
+/* Ctrl-Break as the BIOS's keyboard interrupt handles it: the break flag, then int 1Bh. */
+press_break:
+    push %es
+    mov $BIOS_SEGMENT, %ax
+    mov %ax, %es
+    orb $0x80, %es:0x71
+    xor %ax, %ax
+    mov %ax, %es
+    pushf
+    lcall *%es:0x6c
+    pop %es
+    ret
 
 key_script_done:
     movb $1, ranout
@@ -362,6 +409,8 @@ key_script_done:
 /* --- int 21h -------------------------------------------------------------------------- */
 
 int21_hook:
+    call act_on_break
+    call break_during_call
     cmpb $0, %cs:in_handler
     je 1f
     call count_call_inside_handler
@@ -386,6 +435,78 @@ directory_change:
     jmp critical_error
 chain21:
     ljmp *%cs:old_int21
+
+/* A break that the BIOS flagged and the program left for DOS: DOS (with BREAK=ON) clears the
+   flag, writes ^C and calls int 23h at the next call; the handler's IRET has the call go on. */
+act_on_break:
+    push %ds
+    push %ax
+    mov $BIOS_SEGMENT, %ax
+    mov %ax, %ds
+    testb $0x80, 0x71
+    jz 1f
+    andb $0x7f, 0x71
+    pusha
+    push %es
+    incw %cs:breaks_acted_on
+    mov $0x0e5e, %ax                /* ^ */
+    xor %bx, %bx
+    int $0x10
+    mov $0x0e43, %ax                /* C */
+    int $0x10
+    mov $0x0e0d, %ax
+    int $0x10
+    mov $0x0e0a, %ax
+    int $0x10
+    pop %es
+    popa
+    int $0x23
+1:  pop %ax
+    pop %ds
+    ret
+
+/* /B: Ctrl-Break while the named open or create is in DOS (once). */
+break_during_call:
+    cmpb $0, %cs:break_name
+    je 1f
+    cmp $0x3c, %ah
+    je 2f
+    cmp $0x3d, %ah
+    jne 1f
+2:  push %bx
+    mov $break_name, %bx
+    call name_matches_at
+    pop %bx
+    jne 1f
+    movb $0, %cs:break_name
+    push %ax
+    push %ds
+    push %cs
+    pop %ds
+    call press_break
+    pop %ds
+    pop %ax
+1:  ret
+
+/* The break flag and int 1Bh as the program left them. */
+note_break_state:
+    push %es
+    mov $BIOS_SEGMENT, %ax
+    mov %ax, %es
+    mov %es:0x71, %al
+    shr $7, %al
+    mov %al, break_flag_left
+    xor %ax, %ax
+    mov %ax, %es
+    mov %es:0x6c, %ax
+    cmp old_int1b, %ax
+    jne 1f
+    mov %es:0x6e, %ax
+    cmp old_int1b+2, %ax
+    jne 1f
+    movb $1, int1b_kept
+1:  pop %es
+    ret
 
 count_call_inside_handler:
     cmp $0x30, %ah
@@ -441,8 +562,15 @@ log_stamp:
 1:  pop %bx
     ret
 
-/* ZF set when the last part of the ASCIIZ path at DS:DX is critical_name (any case). */
+/* ZF set when the last part of the ASCIIZ path at DS:DX is critical_name (any case); from
+   name_matches_at: the upper-case name at CS:BX. */
 name_matches:
+    push %bx
+    mov $critical_name, %bx
+    call name_matches_at
+    pop %bx
+    ret
+name_matches_at:
     push %ax
     push %si
     push %di
@@ -459,7 +587,7 @@ name_matches:
     jne 1b
 3:  mov %si, %di
     jmp 1b
-2:  mov $critical_name, %si
+2:  mov %bx, %si
 4:  mov (%di), %al
     call upper_case
     cmp %cs:(%si), %al
@@ -749,6 +877,18 @@ write_exit_file:
     call copy_string
     mov calls_inside, %ax
     call put_decimal
+    mov $text_breaks, %si
+    call copy_string
+    mov breaks_acted_on, %ax
+    call put_decimal
+    mov $text_break_flag, %si
+    call copy_string
+    movzbw break_flag_left, %ax
+    call put_decimal
+    mov $text_int1b, %si
+    call copy_string
+    movzbw int1b_kept, %ax
+    call put_decimal
     mov $text_line_end, %si
     call copy_string
     push %di
@@ -822,6 +962,7 @@ fail_with:
     .data
 old_int21:      .word 0, 0
 old_int16:      .word 0, 0
+old_int1b:      .word 0, 0
 exec_block:     .word 0                     /* the program inherits our environment */
 exec_tail:      .word empty_tail, 0
 exec_fcb1:      .word 0x5c, 0
@@ -844,12 +985,15 @@ text_errors:    .asciz " errors="
 text_cwd:       .asciz " cwd="
 text_abandoned: .asciz " abandoned="
 text_inside:    .asciz " inside="
+text_breaks:    .asciz " breaks="
+text_break_flag: .asciz " breakflag="
+text_int1b:     .asciz " int1b="
 text_get:       .asciz "get "
 text_set:       .asciz "set "
 text_line_end:  .asciz "\r\n"
 
 message_usage:  .ascii "KEYFEED: usage: KEYFEED KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] "
-                .ascii "[/C:NAME[:COUNT]] [/D[:COUNT]] [/E:CODE] [/T TAIL]\r\n$"
+                .ascii "[/C:NAME[:COUNT]] [/D[:COUNT]] [/E:CODE] [/B:NAME] [/T TAIL]\r\n$"
 message_memory: .ascii "KEYFEED: cannot shrink its memory block\r\n$"
 message_keys:   .ascii "KEYFEED: cannot read the key file\r\n$"
 message_too_many: .ascii "KEYFEED: too many keys\r\n$"
@@ -865,6 +1009,7 @@ flag_word:          .skip 128
 program_tail:       .skip 128
 file_name:          .skip 160
 critical_name:      .skip 128
+break_name:         .skip 128
 critical_function:  .skip 1
 critical_ah:        .skip 1
 critical_drive:     .skip 1
@@ -879,6 +1024,9 @@ critical_counter:   .skip 2
 critical_code:      .skip 2
 calls_inside:       .skip 2
 calls_pending:      .skip 2
+breaks_acted_on:    .skip 2
+break_flag_left:    .skip 1
+int1b_kept:         .skip 1
 critical_answer:    .skip 1
                     .balign 2
 critical_vector:    .skip 4
