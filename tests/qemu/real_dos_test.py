@@ -38,8 +38,6 @@ MIDI_MENU = "Midi Driver Selection Menu"
 CHAIN_DONE = "Part 3: the install chain is complete."
 DOWN_ENTER = ("down", "ret")
 # The program's faults that these rows show, on both kernels, until they are mended.
-BREAK_ACTED_ON = {kernel: "Ctrl-Break is acted on (^C, DOS's break handling)"
-                  for kernel in ("freedos", "edrdos")}
 FORTY_COLUMNS = {kernel: "the 80-column screen is drawn into 40x25"
                  for kernel in ("freedos", "edrdos")}
 GRAPHICS = {"freedos": "the text screen is drawn into a graphics mode"}
@@ -170,23 +168,22 @@ CASES = [
     # is written whole; VELTRO.ADV holds the driver's beginning.
     Case("disk_fills_during_the_copy", "A:\\STATUS SELMIDI", (("keys", "ret"),), status=4,
          disk="filling", written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": "prefix:BIG.ADV"}),
-    # Ctrl-Break at the menu, at the advisory and at the dialog changes nothing: at the menu
-    # of SELSOUND alone (its title screen stays, with anything DOS wrote on it), in the chain
-    # at both menus and the advisory, and at the dialog.
+    # Ctrl-Break at the menu, at the advisory and at the dialog changes nothing, under either
+    # BREAK setting: no "^C", neither DOS nor the shell acts on it, the next keys go on as
+    # usual. At the menu of SELSOUND alone, in the chain at both menus and the advisory (the
+    # shell runs a batch file there), and at the dialog.
     *[Case(f"break_{state.lower()}_at_the_menu", "A:\\STATUS SELSOUND",
            (("menu", SOUND_MENU), ("break",), ("menu", SOUND_MENU), ("keys",) + DOWN_ENTER),
-           status=0, written={"SOUNDSEL.BAT": SOUND_BATCH}, shell=(f"BREAK {state}",),
-           known_fault=BREAK_ACTED_ON)
+           status=0, written={"SOUNDSEL.BAT": SOUND_BATCH}, shell=(f"BREAK {state}",))
       for state in ("OFF", "ON")],
     *[Case(f"break_{state.lower()}_in_the_chain", "INSTALL", BREAK_STEPS,
-           end_text=CHAIN_DONE, written=chain_written("PCSPKR.ADV"), shell=(f"BREAK {state}",),
-           known_fault=BREAK_ACTED_ON)
+           end_text=CHAIN_DONE, written=chain_written("PCSPKR.ADV"), shell=(f"BREAK {state}",))
       for state in ("OFF", "ON")],
     *[Case(f"break_{state.lower()}_at_the_dialog", "A:\\STATUS SELSOUND",
            (("menu", SOUND_MENU), ("keys", "ret"), ("dialog",), ("break",), ("dialog",),
             ("insert", "disk"), ("keys", "r")),
            status=0, read_only=True, written={"SOUNDSEL.BAT": FIRST_SOUND_BATCH},
-           shell=(f"BREAK {state}",), known_fault=BREAK_ACTED_ON)
+           shell=(f"BREAK {state}",))
       for state in ("OFF", "ON")],
     Case("chain_on_a_486", "INSTALL", CHAIN_STEPS, end_text=CHAIN_DONE,
          written=chain_written("BWAVE16.ADV"), cpu="486"),
