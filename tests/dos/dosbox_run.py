@@ -12,6 +12,8 @@ that into the run layout that the Linux screen recorder writes too:
                        directory of the run)
 and, of the DOS side only:
   OUT/stamps.txt       "get <time> <date>" / "set <time> <date>" per 5700h / 5701h call (hex)
+  OUT/video.bin        the video mode, its columns and its rows less one (BIOS data 0449h, 044Ah,
+                       0484h) with each screen file, three bytes a screen
   OUT/feeder.txt       the feeder's whole line: status, ranout, aborted, answers (the int 24h
                        handler's answers in order), errors (screen files it could not write), cwd,
                        abandoned (the handler did not return), inside (its DOS calls outside
@@ -152,6 +154,7 @@ class RunResult:
     int1b_kept: bool  # int 1Bh after the program as before it
     write_errors: int
     stamps: list = field(default_factory=list)  # ("get" | "set", time, date)
+    video_modes: list = field(default_factory=list)  # (mode, columns, rows) of each screen
 
     @property
     def screen_paths(self):
@@ -235,12 +238,17 @@ def parse_stamps(text):
     return stamps
 
 
+def parse_video_modes(data):
+    return [(mode, columns, rows + 1) for mode, columns, rows
+            in zip(data[0::3], data[1::3], data[2::3])]
+
+
 def prepare_out(out, fixture_dir=None):
     """Empties the run layout in out; fixture_dir, when given, is copied to out/c."""
     out.mkdir(parents=True, exist_ok=True)
     for name in ("screens", "c", "e"):
         shutil.rmtree(out / name, ignore_errors=True)
-    for name in ("exit.txt", "stamps.txt", "feeder.txt"):
+    for name in ("exit.txt", "stamps.txt", "feeder.txt", "video.bin"):
         (out / name).unlink(missing_ok=True)
     if fixture_dir:
         shutil.copytree(fixture_dir, out / "c", symlinks=False)
@@ -255,7 +263,7 @@ def collect_outputs(out, e_dir):
     for path in sorted(e_dir.glob("*.SCR")):
         shutil.move(path, out / "screens" / path.name.lower())
     others = [path for path in e_dir.iterdir()
-              if path.name not in ("EXIT.TXT", "STAMPS.TXT", "ERROR.TXT")]
+              if path.name not in ("EXIT.TXT", "STAMPS.TXT", "VIDEO.BIN", "ERROR.TXT")]
     if others:
         (out / "e").mkdir(exist_ok=True)
         for path in others:
@@ -268,6 +276,8 @@ def collect_outputs(out, e_dir):
     stamps_text = stamps_file.read_text(encoding="ascii") if stamps_file.exists() else ""
     stamps_lines = "".join(line + "\n" for line in stamps_text.splitlines())
     (out / "stamps.txt").write_text(stamps_lines)
+    video_file = e_dir / "VIDEO.BIN"
+    (out / "video.bin").write_bytes(video_file.read_bytes() if video_file.exists() else b"")
     return fields
 
 
@@ -416,6 +426,7 @@ def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work):
         int1b_kept=fields.get("int1b") == "1",
         write_errors=int(fields.get("errors", "0")),
         stamps=parse_stamps((out / "stamps.txt").read_text()),
+        video_modes=parse_video_modes((out / "video.bin").read_bytes()),
     )
 
 

@@ -1,6 +1,6 @@
-// Running a program on DOS, after what its command tail asks for: the text screen and the BIOS
-// keyboard, with the break keys the program's own for the whole run (break_keys.h), then DOS's
-// exit with the flow's status.
+// Running a program on DOS, after what its command tail asks for: the text screen (in an
+// 80-column text mode, video_mode.h) and the BIOS keyboard, with the break keys the program's
+// own for the whole run (break_keys.h), then DOS's exit with the flow's status.
 
 #include <stdint.h>
 #include <string.h>
@@ -11,6 +11,7 @@
 #include "dos_services.h"
 #include "exit_status.h"
 #include "program_run.h"
+#include "video_mode.h"
 
 // The PSP's command tail (com.ld): its length, then the text. Read before anything uses the
 // PSP's second half as the default disk transfer area.
@@ -46,6 +47,7 @@ int run_program(const program_about& about, int (*flow)(), int, const char* cons
       write_text(standard_error, " /?)\r\n");
       dos_exit(exit_bad_argument);
   }
+  dos_take_text_mode();
   bios_console_install();
   dos_exit(static_cast<uint8_t>(flow()));
 }

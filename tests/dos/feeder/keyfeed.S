@@ -1,10 +1,10 @@
 /* KEYFEED.COM: runs one DOS program with a scripted keyboard and records what it shows.
 
    Command tail:  KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] [/C:NAME[:COUNT]] [/D[:COUNT]]
-                  [/E:CODE] [/T TAIL]
+                  [/E:CODE] [/B:NAME] [/T TAIL]
      KEYS     a file of 16-bit words, each the AX value that int 16h hands out for one key
      OUT      prefix of the output files, e.g. E:\ (files OUT000.SCR, OUT001.SCR, ... , EXIT.TXT,
-              STAMPS.TXT, and ERROR.TXT when the tool itself fails)
+              STAMPS.TXT, VIDEO.BIN, and ERROR.TXT when the tool itself fails)
      PROGRAM  the program to run (4B00h), with an empty command tail
      /T       everything after the blank that follows /T is the program's command tail
      /O /C    the first COUNT (default 1) opens (3Dh) or creates (3Ch) of the file NAME (compared
@@ -21,17 +21,21 @@
    break flag, bit 7 of 0040:0071, and calls int 1Bh);
    AH=01h/11h reports the next key without using it. A read that finds the script used up writes
    its screen file and ends the program (status 238, ranout=1). Int 21h 5700h results and 5701h
-   arguments are logged for STAMPS.TXT. Afterwards: a final screen file (not after a run-out),
-   EXIT.TXT "status=<n> ranout=<0|1> aborted=<0|1> answers=<int 24h answers> errors=<failed
-   screen writes> cwd=<current directory> abandoned=<0|1> inside=<n>" (abandoned: the program's
-   int 24h handler never returned; the program went on without DOS's answer, as RBIL allows;
-   inside: the int 21h calls that the handler made outside the set DOS documents as usable
-   there, 01h-0Ch, 30h and 59h, counted when it returns: after a handler that never returned,
-   the feeder cannot tell its calls from those of the program that went on) breaks=<n>
-   breakflag=<0|1> int1b=<0|1>" (breaks: how often a DOS call of the program found the BIOS's
-   break flag set, which the feeder then acts on as a DOS kernel does with BREAK=ON: it clears
-   the flag, writes "^C" and a new line through the BIOS and calls int 23h; breakflag: the flag
-   after the program; int1b: 1 when the program left int 1Bh as it found it).
+   arguments are logged for STAMPS.TXT. With each screen file, the video mode (0040:0049), its
+   columns (0040:004A) and its rows less one (0040:0084) go to VIDEO.BIN, three bytes a screen
+   file, in the same order (the screen files are the first 4000 bytes of B800:0000 whatever the
+   mode).
+   Afterwards: a final screen file (not after a run-out), EXIT.TXT "status=<n> ranout=<0|1>
+   aborted=<0|1> answers=<int 24h answers> errors=<failed screen writes> cwd=<current
+   directory> abandoned=<0|1> inside=<n> breaks=<n> breakflag=<0|1> int1b=<0|1>" and
+   STAMPS.TXT. abandoned: the program's int 24h handler never returned; the program went on
+   without DOS's answer, as RBIL allows. inside: the int 21h calls that the handler made outside
+   the set DOS documents as usable there, 01h-0Ch, 30h and 59h, counted when it returns (after a
+   handler that never returned, the feeder cannot tell its calls from those of the program that
+   went on). breaks: how often a DOS call of the program found the BIOS's break flag set, which
+   the feeder then acts on as a DOS kernel does with BREAK=ON: it clears the flag, writes "^C"
+   and a new line through the BIOS and calls int 23h. breakflag: the flag after the program.
+   int1b: 1 when the program left int 1Bh as it found it.
 
    Both hooks run on stacks of their own and call DOS through the saved vector. DOSBox stores the
    caller's SS:SP at offset 2Eh of the current PSP on each int 21h call; the hooks run while the
@@ -42,6 +46,7 @@
 
 KEY_CAPACITY = 4096                 /* keys in one script */
 STAMP_CAPACITY = 32                 /* 5700h/5701h calls logged */
+SCREEN_CAPACITY = KEY_CAPACITY + 2  /* screen files whose video mode is logged: all */
 ANSWER_CAPACITY = 16                /* int 24h answers logged */
 RANOUT_STATUS = 238                 /* the exit status of a program ended by a run-out */
 SCREEN_BYTES = 4000
@@ -91,6 +96,7 @@ _start:
     call write_screen_file
 1:  call write_exit_file
     call write_stamps_file
+    call write_video_file
     mov $0x4c00, %ax
     DOS
 
@@ -744,7 +750,23 @@ write_screen_file:
     call close_file
     jmp 2f
 1:  incw write_errors
-2:  incw screen_count
+2:  mov screen_count, %di
+    cmp $SCREEN_CAPACITY, %di
+    jae 3f
+    mov %di, %ax
+    shl %di
+    add %ax, %di
+    add $video_modes, %di
+    push %ds
+    mov $BIOS_SEGMENT, %ax
+    mov %ax, %ds
+    mov 0x49, %al                   /* the video mode */
+    mov 0x4a, %ah                   /* its columns (the word's low byte) */
+    stosw
+    mov 0x84, %al                   /* its rows less one */
+    stosb
+    pop %ds
+3:  incw screen_count
     ret
 
 /* Divides AX by CX and stores the quotient as a digit at DI; AX keeps the remainder. */
@@ -930,6 +952,27 @@ write_stamps_file:
     pop %di
     jmp write_text_file
 
+/* VIDEO.BIN: the video mode and columns of each screen file (as far as the table goes). */
+write_video_file:
+    mov $file_name, %di
+    call copy_out_prefix
+    mov $name_video, %si
+    call copy_string
+    call create_file
+    jc 1f
+    mov screen_count, %cx
+    cmp $SCREEN_CAPACITY, %cx
+    jbe 2f
+    mov $SCREEN_CAPACITY, %cx
+2:  mov %cx, %ax
+    shl %cx
+    add %ax, %cx
+    mov $video_modes, %dx
+    mov $0x40, %ah
+    DOS
+    call close_file
+1:  ret
+
 /* Shows the $-terminated message at DX, writes it to OUT ERROR.TXT when OUT is known, exits 1. */
 fail_with:
     push %cs
@@ -976,6 +1019,7 @@ device_header:  .word 0xffff, 0xffff, 0x0000, 0, 0
 suffix_screen:  .asciz ".SCR"
 name_exit:      .asciz "EXIT.TXT"
 name_stamps:    .asciz "STAMPS.TXT"
+name_video:     .asciz "VIDEO.BIN"
 name_error:     .asciz "ERROR.TXT"
 text_status:    .asciz "status="
 text_ranout:    .asciz " ranout="
@@ -1054,6 +1098,7 @@ answers:            .skip ANSWER_CAPACITY + 1
                     .balign 2
 text_buffer:        .skip STAMP_CAPACITY * 16 + 256
 key_buffer:         .skip KEY_CAPACITY * 2 + 2
+video_modes:        .skip SCREEN_CAPACITY * 3
                     .skip 512
 key_stack_top:
                     .skip 512
