@@ -20,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -37,10 +37,6 @@ SOUND_MENU = "Digitized Sound Driver Selection Menu"
 MIDI_MENU = "Midi Driver Selection Menu"
 CHAIN_DONE = "Part 3: the install chain is complete."
 DOWN_ENTER = ("down", "ret")
-# The program's faults that these rows show, on both kernels, until they are mended.
-FORTY_COLUMNS = {kernel: "the 80-column screen is drawn into 40x25"
-                 for kernel in ("freedos", "edrdos")}
-GRAPHICS = {"freedos": "the text screen is drawn into a graphics mode"}
 PC_SPEAKER = ("down",) * 12 + ("ret",)  # the PC speaker driver: 13th in the sorted MIDI list
 SOUND_BATCH = b"PCM8.COM>NUL\r\nPART2\r\n"
 FIRST_SOUND_BATCH = b"AW16.COM>NUL\r\nPART2\r\n"
@@ -95,9 +91,7 @@ class Case:
     with. status None: the command is the install chain, which ends with end_text instead of
     a status line. written: the files the row leaves in that directory beside the disk's own
     (on a blank disk put in, alone): {name: bytes, a function of the disk's files, or
-    "prefix:SOURCE" for a copy cut short}; None: the disk unchanged, byte for byte.
-    known_fault: the kernels where the row shows a fault of the programs, each with what it
-    is; the row then runs as an expected failure, and passing fails it."""
+    "prefix:SOURCE" for a copy cut short}; None: the disk unchanged, byte for byte."""
     name: str
     command: str
     steps: tuple
@@ -112,7 +106,6 @@ class Case:
     shell: tuple = ()
     cpu: str = None
     kernels: tuple = ("freedos", "edrdos")
-    known_fault: dict = field(default_factory=dict)  # kernel: the program's fault it shows
 
 
 def chain_written(driver):
@@ -192,8 +185,7 @@ CASES = [
     # Started in 40x25 text, the program draws in 80x25 and gives 40x25 back at its end.
     Case("from_40_columns", "A:\\STATUS SELSOUND",
          (("menu", SOUND_MENU), ("mode", 3, 80, 25), ("keys", "esc")),
-         status=0, written={"SOUNDSEL.BAT": b"CLS\r\n"}, shell=("A:\\MODE40",),
-         known_fault=FORTY_COLUMNS),
+         status=0, written={"SOUNDSEL.BAT": b"CLS\r\n"}, shell=("A:\\MODE40",)),
     # Started in 80x50 text, the program draws in the top 25 rows and leaves 80x50.
     Case("from_50_rows", "A:\\STATUS SELSOUND",
          (("menu", SOUND_MENU), ("mode", 3, 80, 50), ("keys", "esc")),
@@ -203,8 +195,7 @@ CASES = [
     # 80x25 text and gives the graphics mode back at its end.
     *[Case(f"from_mode_{mode}", f"A:\\GRAPHIC MODE{mode} SELSOUND",
            (("menu", SOUND_MENU), ("mode", 3, 80, 25), ("keys", "esc")),
-           status=0, written={"SOUNDSEL.BAT": b"CLS\r\n"}, kernels=("freedos",),
-           known_fault=GRAPHICS)
+           status=0, written={"SOUNDSEL.BAT": b"CLS\r\n"}, kernels=("freedos",))
       for mode in ("13", "4")],
 ]
 # The video mode after the program: (mode, columns, rows) at the prompt, or for a graphics
@@ -426,12 +417,9 @@ class RealDosTest(unittest.TestCase):
             self.assertEqual(after[name], data, name)
 
 
-def make_case_test(case, kernel):
+def make_case_test(case):
     def test(self):
         self.run_case(case)
-    if kernel in case.known_fault:  # reported as an expected failure; passing fails
-        test.__doc__ = f"known fault: {case.known_fault[kernel]}"
-        return unittest.expectedFailure(test)
     return test
 
 
@@ -439,7 +427,7 @@ def kernel_class(kernel):
     methods = {"kernel": kernel}
     for case in CASES:
         if kernel in case.kernels:
-            methods[f"test_{case.name}"] = make_case_test(case, kernel)
+            methods[f"test_{case.name}"] = make_case_test(case)
     return type(kernel, (RealDosTest,), methods)
 
 
