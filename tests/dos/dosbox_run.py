@@ -435,12 +435,14 @@ def main(argv=None):
     parser.add_argument("--feeder", required=True, help="KEYFEED.COM")
     parser.add_argument("--program", required=True, help="the DOS program to run")
     parser.add_argument("--dir", required=True, help="fixture directory, copied to OUT/c")
-    parser.add_argument("--keys", default="", help='key script, e.g. "336 336 13"')
+    parser.add_argument("--keys", default="",
+                        help=f'key script, e.g. "336 336 13"; {BREAK_KEY} is Ctrl-Break')
     parser.add_argument("--out", required=True, help="output directory")
     parser.add_argument("--timeout", type=int, default=60, help="seconds for DOSBox")
     parser.add_argument("--critical", help="open:NAME[:COUNT] or create:NAME[:COUNT]")
     parser.add_argument("--no-fail", action="store_true",
                         help="the critical error does not allow 'fail'")
+    parser.add_argument("--break-at", help="NAME: Ctrl-Break during its first open or create")
     parser.add_argument("--tail", help="the program's command tail, e.g. ' /?'")
     parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
                         "runs the feeder with the program as %%KEYFEED%%")
@@ -453,7 +455,7 @@ def main(argv=None):
     try:
         result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
                      args.critical, args.no_fail, args.batch, args.cwd, args.keep_work,
-                     floppy=args.floppy, tail=args.tail)
+                     floppy=args.floppy, tail=args.tail, break_at=args.break_at)
     except (RunError, ValueError, OSError) as error:
         print(f"dosbox_run: {error}", file=sys.stderr)
         return 1
