@@ -49,6 +49,7 @@ SCREEN_FILE_BYTES = 4004
 SCREEN_COLUMNS = 80
 SCREEN_ROWS = 25
 RANOUT_STATUS = 238
+BREAK_STATUS = 237  # the feeder's int 23h ended the program: a break reached DOS
 MAX_KEYS = 998  # screen files are numbered 000 to 999: one per key, and the final one
 SHELL_PROGRAM = "Z:\\COMMAND.COM"  # DOSBox's command shell, run as a program
 DOS_NAME = re.compile(r"^[A-Z0-9_$~!#%&'()@^{}-]{1,8}(\.[A-Z0-9_$~!#%&'()@^{}-]{1,3})?$")
@@ -62,7 +63,8 @@ BREAK_KEY = "break"  # a key script's Ctrl-Break: the BIOS's key 0000h, flag and
 
 
 def key_words(script):
-    """The int 16h AX values of a key script: code < 256 is AX = code, else (code - 256) << 8;
+    """The int 16h AX values of a key script: code < 256 is AX = code, else (code - 256) << 8
+    (not 256);
     BREAK_KEY is Ctrl-Break (AX = 0000h, which the feeder presses as the BIOS does)."""
     words = bytearray()
     for token in script.split():
@@ -72,6 +74,8 @@ def key_words(script):
         code = int(token)
         if not 1 <= code <= 511:
             raise ValueError(f"key code out of range: {token}")
+        if code == 256:  # AX 0000h: the feeder would press Ctrl-Break
+            raise ValueError(f"key code 256 is AX 0000h, Ctrl-Break: write {BREAK_KEY}")
         ax = code if code < 256 else (code - 256) << 8
         words += ax.to_bytes(2, "little")
     if len(words) // 2 > MAX_KEYS:
@@ -435,12 +439,14 @@ def main(argv=None):
     parser.add_argument("--feeder", required=True, help="KEYFEED.COM")
     parser.add_argument("--program", required=True, help="the DOS program to run")
     parser.add_argument("--dir", required=True, help="fixture directory, copied to OUT/c")
-    parser.add_argument("--keys", default="", help='key script, e.g. "336 336 13"')
+    parser.add_argument("--keys", default="",
+                        help=f'key script, e.g. "336 336 13"; {BREAK_KEY} is Ctrl-Break')
     parser.add_argument("--out", required=True, help="output directory")
     parser.add_argument("--timeout", type=int, default=60, help="seconds for DOSBox")
     parser.add_argument("--critical", help="open:NAME[:COUNT] or create:NAME[:COUNT]")
     parser.add_argument("--no-fail", action="store_true",
                         help="the critical error does not allow 'fail'")
+    parser.add_argument("--break-at", help="NAME: Ctrl-Break during its first open or create")
     parser.add_argument("--tail", help="the program's command tail, e.g. ' /?'")
     parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
                         "runs the feeder with the program as %%KEYFEED%%")
@@ -453,7 +459,7 @@ def main(argv=None):
     try:
         result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
                      args.critical, args.no_fail, args.batch, args.cwd, args.keep_work,
-                     floppy=args.floppy, tail=args.tail)
+                     floppy=args.floppy, tail=args.tail, break_at=args.break_at)
     except (RunError, ValueError, OSError) as error:
         print(f"dosbox_run: {error}", file=sys.stderr)
         return 1

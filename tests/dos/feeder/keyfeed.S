@@ -34,7 +34,8 @@
    handler that never returned, the feeder cannot tell its calls from those of the program that
    went on). breaks: how often a DOS call of the program found the BIOS's break flag set, which
    the feeder then acts on as a DOS kernel does with BREAK=ON: it clears the flag, writes "^C"
-   and a new line through the BIOS and calls int 23h. breakflag: the flag after the program.
+   and a new line through the BIOS and calls int 23h, which, left as the feeder set it, ends the
+   program with status 237. breakflag: the flag after the program.
    int1b: 1 when the program left int 1Bh as it found it.
 
    Both hooks run on stacks of their own and call DOS through the saved vector. DOSBox stores the
@@ -49,6 +50,7 @@ STAMP_CAPACITY = 32                 /* 5700h/5701h calls logged */
 SCREEN_CAPACITY = KEY_CAPACITY + 2  /* screen files whose video mode is logged: all */
 ANSWER_CAPACITY = 16                /* int 24h answers logged */
 RANOUT_STATUS = 238                 /* the exit status of a program ended by a run-out */
+BREAK_STATUS = 237                  /* ... by a break that reached the feeder's int 23h */
 SCREEN_BYTES = 4000
 BIOS_SEGMENT = 0x40
 VIDEO_SEGMENT = 0xb800
@@ -305,6 +307,9 @@ install_hooks:
     mov $0x2516, %ax
     mov $int16_hook, %dx
     DOS
+    mov $0x2523, %ax                /* DOS puts ours back from our PSP when the feeder ends */
+    mov $break_ends_program, %dx
+    DOS
     mov $0x2521, %ax
     mov $int21_hook, %dx
     DOS
@@ -493,6 +498,12 @@ break_during_call:
     pop %ds
     pop %ax
 1:  ret
+
+/* The int 23h that the program starts with: a break that it leaves to DOS ends it, as DOS's own
+   handling would (status 237). */
+break_ends_program:
+    mov $(0x4c00 + BREAK_STATUS), %ax
+    DOS
 
 /* The break flag and int 1Bh as the program left them. */
 note_break_state:
