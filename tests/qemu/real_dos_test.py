@@ -163,10 +163,11 @@ CASES = [
          disk="filling", written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": "prefix:BIG.ADV"}),
     # Ctrl-Break at the menu, at the advisory and at the dialog changes nothing, under either
     # BREAK setting: no "^C", neither DOS nor the shell acts on it, the next keys go on as
-    # usual. At the menu of SELSOUND alone, in the chain at both menus and the advisory (the
-    # shell runs a batch file there), and at the dialog.
+    # usual. At the menu of SELSOUND alone (Ctrl-C too), in the chain at both menus and the
+    # advisory (the shell runs a batch file there), and at the dialog (Ctrl-C too).
     *[Case(f"break_{state.lower()}_at_the_menu", "A:\\STATUS SELSOUND",
-           (("menu", SOUND_MENU), ("break",), ("menu", SOUND_MENU), ("keys",) + DOWN_ENTER),
+           (("menu", SOUND_MENU), ("break",), ("menu", SOUND_MENU), ("keys", "ctrl-c"),
+            ("menu", SOUND_MENU), ("keys",) + DOWN_ENTER),
            status=0, written={"SOUNDSEL.BAT": SOUND_BATCH}, shell=(f"BREAK {state}",))
       for state in ("OFF", "ON")],
     *[Case(f"break_{state.lower()}_in_the_chain", "INSTALL", BREAK_STEPS,
@@ -174,7 +175,7 @@ CASES = [
       for state in ("OFF", "ON")],
     *[Case(f"break_{state.lower()}_at_the_dialog", "A:\\STATUS SELSOUND",
            (("menu", SOUND_MENU), ("keys", "ret"), ("dialog",), ("break",), ("dialog",),
-            ("insert", "disk"), ("keys", "r")),
+            ("keys", "ctrl-c"), ("dialog",), ("insert", "disk"), ("keys", "r")),
            status=0, read_only=True, written={"SOUNDSEL.BAT": FIRST_SOUND_BATCH},
            shell=(f"BREAK {state}",))
       for state in ("OFF", "ON")],
