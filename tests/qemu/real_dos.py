@@ -22,7 +22,7 @@ KERNELS = {  # name: (the setting that gives its boot floppy, the system's name)
     "freedos": ("SELECTOR_FREEDOS_IMAGE", "FreeDOS"),
     "edrdos": ("SELECTOR_EDRDOS_IMAGE", "Enhanced DR-DOS"),
 }
-# IF ERRORLEVEL n is true for n and above: test from the top.
+# The statuses the programs give, each shown as itself; any other shows as "STATUS=OTHER".
 STATUSES = (255, 4, 3, 2, 1)
 
 
@@ -32,12 +32,18 @@ def batch(lines):
 
 def status_batch():
     """STATUS COMMAND [THEN]: runs COMMAND, then THEN (if given) once its status is known,
-    then shows the status."""
+    then shows the status. IF ERRORLEVEL n is true for n and above: tested from the top, with
+    a test for the gap above each status that is not one above the next."""
     lines = ["@ECHO OFF", "%1"]
-    lines += [f"IF ERRORLEVEL {n} GOTO S{n}" for n in STATUSES]
-    lines += ["%2", "ECHO STATUS=0", "GOTO END"]
+    above = 256
     for n in STATUSES:
-        lines += [f":S{n}", "%2", f"ECHO STATUS={n}", "GOTO END"]
+        if n + 1 < above:
+            lines.append(f"IF ERRORLEVEL {n + 1} GOTO OTHER")
+        lines.append(f"IF ERRORLEVEL {n} GOTO S{n}")
+        above = n
+    lines += ["%2", "ECHO STATUS=0", "GOTO END"]
+    for label, shown in [*((f"S{n}", n) for n in STATUSES), ("OTHER", "OTHER")]:
+        lines += [f":{label}", "%2", f"ECHO STATUS={shown}", "GOTO END"]
     lines += [":END"]
     return batch(lines)
 

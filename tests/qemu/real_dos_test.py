@@ -310,7 +310,7 @@ class RealDosTest(unittest.TestCase):
             if case.status is not None:
                 final = self.wait(machine, lambda s: "STATUS=" in s.text(), "the status line",
                                   EMPTY_DRIVE_WAIT)
-                statuses = re.findall(r"STATUS=(\d+)", final.text())
+                statuses = re.findall(r"STATUS=(\w+)", final.text())
                 self.assertEqual(statuses, [str(case.status)], final.text())
             else:
                 final = self.wait(machine, lambda s: case.end_text in s.text(), case.end_text,
