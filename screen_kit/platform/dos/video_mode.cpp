@@ -28,8 +28,7 @@ uint16_t bios_data_word(uint16_t offset) {
 }
 
 bool is_80_column_text(uint8_t mode, uint16_t columns) {
-  return (mode == 2 || mode == colour_text_mode || mode == monochrome_text_mode) &&
-         columns == 80;
+  return (mode == 2 || mode == colour_text_mode || mode == monochrome_text_mode) && columns == 80;
 }
 
 void set_video_mode(uint8_t mode) {
@@ -42,8 +41,8 @@ void set_video_mode(uint8_t mode) {
 void dos_take_text_mode() {
   const uint8_t mode = static_cast<uint8_t>(bios_data_word(video_mode_offset));
   if (is_80_column_text(mode, bios_data_word(screen_columns_offset))) return;
-  const bool monochrome = (bios_data_word(equipment_offset) & monochrome_display) ==
-                          monochrome_display;
+  const bool monochrome =
+      (bios_data_word(equipment_offset) & monochrome_display) == monochrome_display;
   earlier_mode = mode;
   mode_changed = true;
   set_video_mode(monochrome ? monochrome_text_mode : colour_text_mode);

@@ -13,8 +13,8 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, put_text, tool  # noqa: E402
-from dosbox_run import (BREAK_STATUS, RANOUT_STATUS, RunError, feeder_critical_flag, feeder_flags,  # noqa: E402
-                        key_words, run)
+from dosbox_run import (BREAK_STATUS, RANOUT_STATUS, RunError,  # noqa: E402
+                        feeder_critical_flag, feeder_flags, key_words, run)
 
 PROBE_ATTRIBUTE = 0x1E
 DOSBOX_CURSOR_SHAPE = (0x06, 0x07)
