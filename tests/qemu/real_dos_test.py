@@ -241,6 +241,13 @@ def has_dialog(screen):
     return not differences(screen, dialog_cells())
 
 
+def status_written(screen):
+    """STATUS.BAT's line is on the screen whole: the cursor has gone on to a later row (the
+    shell writes a line a character at a time)."""
+    rows = [row for row in range(screen.rows) if "STATUS=" in screen.row_text(row)]
+    return bool(rows) and screen.cursor[0] > rows[-1]
+
+
 def text_mode(screen):
     """(mode, columns, rows) from the BIOS data area."""
     bios = screen.bios
@@ -308,8 +315,7 @@ class RealDosTest(unittest.TestCase):
             for step in case.steps:
                 inserted = self.step(machine, step, spare, blank, inserted)
             if case.status is not None:
-                final = self.wait(machine, lambda s: "STATUS=" in s.text(), "the status line",
-                                  EMPTY_DRIVE_WAIT)
+                final = self.wait(machine, status_written, "the status line", EMPTY_DRIVE_WAIT)
                 statuses = re.findall(r"STATUS=(\w+)", final.text())
                 self.assertEqual(statuses, [str(case.status)], final.text())
             else:
