@@ -248,6 +248,14 @@ def status_written(screen):
     return bool(rows) and screen.cursor[0] > rows[-1]
 
 
+def shown_by(screen, command):
+    """The lines (trailing blanks and empty lines left out) that a command typed at the prompt
+    wrote, the prompt back after them."""
+    rows = screen.lines()[:screen.cursor[0]]
+    typed = max(row for row, line in enumerate(rows) if line.rstrip().endswith(">" + command))
+    return [line.rstrip() for line in rows[typed + 1:] if line.strip()]
+
+
 def text_mode(screen):
     """(mode, columns, rows) from the BIOS data area."""
     bios = screen.bios
@@ -332,11 +340,7 @@ class RealDosTest(unittest.TestCase):
                 self.assertEqual(final.bios[real_dos.MODE_AT_TEXT],
                                  GRAPHICS_MODE_AFTER[case.name], "the mode after")
             if case.root_after:
-                machine.type_text("CD\n")
-                after = self.wait(machine, lambda s: any(line.rstrip() == "B:\\"
-                                                          for line in s.lines()),
-                                  "CD showing B:\\", 20)
-                self.assertTrue(after)
+                self.assertEqual(shown_by(dos.command("CD"), "CD"), ["B:\\"], "CD shows")
         self.check_disk(case, inserted, before, before_image)
 
     def watch_for_break_signs(self, machine):
