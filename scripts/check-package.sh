@@ -14,7 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 if ! command -v dpkg-deb >/dev/null; then
-  echo "dpkg-deb not found: the package is not checked" >&2
+  echo "skipped: the package is not checked (dpkg-deb is not installed)"
   exit 77
 fi
 
@@ -106,6 +106,8 @@ if command -v groff >/dev/null; then
     warnings=$(gzip -dc "$work/root/$page" | groff -man -Tutf8 -ww -z 2>&1) || true
     [ -z "$warnings" ] || fail "$page: $warnings"
   done
+else
+  echo "skipped: the manual pages' format check (groff is not installed)"
 fi
 for program in $programs; do
   status=0
@@ -118,7 +120,7 @@ if command -v lintian >/dev/null; then
   lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log" || cat "$work/lintian.log")"
 else
-  echo "lintian is not installed: the package is not linted" >&2
+  echo "skipped: lintian on the package (lintian is not installed)"
 fi
 
 if [ "$failures" -ne 0 ]; then
