@@ -4,6 +4,7 @@
 # usage: scripts/install-deps.sh PURPOSE...
 #   build  the two programs and their manual pages (the CMake preset `programs`)
 #   demo   ./demo.sh: the build's packages, nothing more
+#   dos    the DOS programs, their disk image and zip, over the preset `programs`
 #   test   ./test.sh's builds and tests: the development presets, the DOS build, the tests
 #   fuzz   scripts/fuzz.sh: clang++ with libFuzzer
 #   bench  the benchmarks in bench/
@@ -26,6 +27,9 @@ build required make             the build tool CMake drives
 build required g++              the C++ compiler
 build required pkg-config       finds the terminfo library
 build required libncurses-dev   the terminfo headers and library (ncursesw)
+dos   required binutils         ld and objcopy for the DOS programs
+dos   optional mtools           the disk image DEMODISK.IMG
+dos   optional zip              the zip DRVSEL.ZIP
 test  required libgtest-dev     the tests (GoogleTest)
 test  required python3          the DOS build tests, the DOSBox harness and its tests
 test  required binutils         ld and objcopy for the DOS programs and the DOSBox tools
@@ -45,7 +49,7 @@ fuzz  required clang            the fuzz targets
 fuzz  required libclang-rt-dev  libFuzzer and the sanitizers of clang
 bench optional dialog           the terminal benchmark compares with dialog --menu
 '
-purposes=" build demo test fuzz bench "
+purposes=" build demo dos test fuzz bench "
 
 usage() {
   echo "usage: $0 PURPOSE...    (purposes:${purposes% })" >&2
