@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package of both programs and checks it: its files are exactly the two
-# programs, their two manual pages, the licence as copyright and the changelog; its control data
-# names the package, the programs' own version and the terminfo library it needs; the changelog's
-# latest entry is that version; the pages format without warnings; lintian (where installed)
-# reports no error and no warning; and the packaged programs run (and refuse to work without a
-# terminal).
+# programs, their two manual pages, the README, the sample drivers of both kits (the same bytes
+# as examples/), the licence as copyright and the changelog; its control data names the package,
+# the programs' own version, the maintainer that the pages name and the terminfo library it
+# needs; the changelog's latest entry is that version; the pages format without warnings;
+# lintian (where installed) reports no error and no warning; and the packaged programs run (and
+# refuse to work without a terminal).
 #
 # Usage: scripts/check-package.sh [BUILD_DIR]
 #   BUILD_DIR  a configured and built tree; without it a release tree is configured and built
@@ -55,9 +56,15 @@ deb=${debs[0]}
 programs="./usr/bin/midi_select ./usr/bin/sound_select"
 doc_dir=./usr/share/doc/driver-selectors
 pages="./usr/share/man/man1/midi_select.1.gz ./usr/share/man/man1/sound_select.1.gz"
-documents="$doc_dir/copyright $doc_dir/changelog.gz"
+documents="$doc_dir/copyright $doc_dir/changelog.gz $doc_dir/README"
+# The samples: every driver of examples/, nothing else of it.
+examples=""
+for sample in "$root"/examples/midi/*.AD? "$root"/examples/sound/*.COM; do
+  examples+=" $doc_dir/examples/${sample#"$root"/examples/}"
+done
 directories="./ ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/"
-directories+=" ./usr/share/doc/ $doc_dir/"
+directories+=" ./usr/share/doc/ $doc_dir/ $doc_dir/examples/ $doc_dir/examples/midi/"
+directories+=" $doc_dir/examples/sound/"
 dpkg-deb -c "$deb" >"$work/listing"
 while read -r mode _owner _size _date _time name _rest; do
   case "$mode" in
@@ -67,7 +74,7 @@ while read -r mode _owner _size _date _time name _rest; do
     *)
       if [[ " $programs " == *" $name "* ]]; then
         [ "$mode" = "-rwxr-xr-x" ] || fail "$name has mode $mode, expected -rwxr-xr-x"
-      elif [[ " $pages $documents " == *" $name "* ]]; then
+      elif [[ " $pages $documents $examples " == *" $name "* ]]; then
         [ "$mode" = "-rw-r--r--" ] || fail "$name has mode $mode, expected -rw-r--r--"
       else
         fail "unexpected file $name"
@@ -75,11 +82,17 @@ while read -r mode _owner _size _date _time name _rest; do
       ;;
   esac
 done <"$work/listing"
-for name in $programs $pages $documents; do
+for name in $programs $pages $documents $examples; do
   grep -q " $name\$" "$work/listing" || fail "missing $name"
 done
 dpkg-deb -x "$deb" "$work/root"
 cmp -s "$work/root/$doc_dir/copyright" "$root/LICENSE" || fail "copyright is not the LICENSE"
+cmp -s "$work/root/$doc_dir/README" "$root/packaging/README" ||
+  fail "README is not packaging/README"
+for name in $examples; do
+  cmp -s "$work/root/$name" "$root/examples/${name#"$doc_dir"/examples/}" ||
+    fail "$name differs from examples/"
+done
 
 # The control data. The version is the one the programs print.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -93,6 +106,10 @@ latest=$(gzip -dc "$work/root/$doc_dir/changelog.gz" | head -n 1)
 [[ "$latest" == "driver-selectors ($(field Version)) "* ]] ||
   fail "the changelog's latest entry is '$latest', not version $(field Version)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
+for page in $pages; do
+  gzip -dc "$work/root/$page" | grep -qF "$(field Maintainer)" ||
+    fail "$page does not name the maintainer $(field Maintainer) for bug reports"
+done
 [ -n "$(field Description)" ] || fail "no description"
 # The programs read the terminal's capabilities through ncursesw's terminfo library.
 depends=$(field Depends)
