@@ -16,7 +16,7 @@
 # the script then fails when a required package is missing, so that its caller stops before it
 # builds, and exits 0 when only optional ones are.
 # Exit status: 0 done, or only optional packages missing; 1 a required package is missing (not
-# root) or apt-get failed; 2 unknown purpose.
+# root) or apt-get could not install one; 2 unknown purpose.
 set -euo pipefail
 
 # What each purpose needs, one package a line: "purpose required|optional package  what needs
@@ -107,8 +107,16 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "install-deps.sh: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-install_missing() { apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null; }
-install_missing || { apt-get update -q >/dev/null && install_missing; } || {
-  echo "install-deps.sh: apt-get could not install ${missing[*]}" >&2
-  exit 1
+# apt_install PACKAGE...: apt-get install, once more after refreshing the package lists.
+apt_install() {
+  apt-get install -y -q --no-install-recommends "$@" >/dev/null ||
+    { apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends "$@" >/dev/null; }
 }
+apt_install "${missing[@]}" && exit 0
+# An optional package that this release of Debian lacks must not hold back the required ones.
+if ((${#missing_required[@]})) && ! apt_install "${missing_required[@]}"; then
+  echo "install-deps.sh: apt-get could not install ${missing_required[*]}" >&2
+  exit 1
+fi
+echo "install-deps.sh: apt-get could not install all of ${missing[*]}; going on, the parts" \
+  "that need the optional packages are skipped" >&2
