@@ -2,27 +2,37 @@
 # Builds everything and runs every test: once as built, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, once built by clang in Release, after a few seconds of each fuzz
 # target. Installs what is missing first (Debian packages, when run as root) and stops before
-# building when a required package is missing. What was skipped, and why, is told after the
-# last CTest summary: each part that this script left out, and every test that CTest reports
-# as skipped, by reason (scripts/ctest-skips.py).
+# building when a required package is missing. What was skipped, and why, is told at the end,
+# however the script ends: each part that this script left out, and every test that CTest
+# reports as skipped, by reason (scripts/ctest-skips.py).
 #
 # JOBS=<n> sets the number of parallel build and test jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-deps.sh test || {
-  echo "test.sh: nothing was built: install the required packages above first" >&2
-  exit 1
-}
-
-jobs=${JOBS:-$(nproc)}
-status=0
 skipped=()
 # skip LINE: a part of this script that is left out, told now and again at the end.
 skip() {
   skipped+=("skipped: $1")
   echo "${skipped[-1]}"
 }
+# The closing list, also after a failure or an interrupt: "0 failed" must never read as "all ran".
+tell_skipped() {
+  local line
+  for line in "${skipped[@]}"; do
+    echo "$line"
+  done
+  ((${#skipped[@]})) || echo "skipped: nothing"
+}
+trap tell_skipped EXIT
+
+if ! ./scripts/install-deps.sh test; then
+  skip "everything: nothing was built (install the required packages above first)"
+  exit 1
+fi
+
+jobs=${JOBS:-$(nproc)}
+status=0
 
 presets=(default sanitize)
 if command -v clang++ >/dev/null; then
@@ -38,8 +48,11 @@ mapfile -t -O "${#skipped[@]}" skipped < <(grep '^skipped:' <<<"$fuzz_report")
 
 for preset in "${presets[@]}"; do
   echo "=== $preset build ==="
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
+    status=1
+    skip "the $preset tests (the $preset build failed)"
+    continue
+  fi
   echo "=== $preset tests ==="
   report=$PWD/build-reports/$preset-tests.xml
   mkdir -p build-reports
@@ -49,8 +62,4 @@ for preset in "${presets[@]}"; do
     ./scripts/ctest-skips.py --label "$preset" "$report" ||
       echo "skipped: $preset: no report of its tests ($report)")
 done
-for line in "${skipped[@]}"; do
-  echo "$line"
-done
-((${#skipped[@]})) || echo "skipped: nothing"
 exit $status
