@@ -3,7 +3,7 @@
 include_guard(GLOBAL)
 
 include(${CMAKE_SOURCE_DIR}/cmake/dos_tool.cmake)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+include(${CMAKE_SOURCE_DIR}/tests/test_packages.cmake)
 
 set(DOS_TOOLS_DIR ${CMAKE_BINARY_DIR}/dos/feeder)
 set(DOS_TEST_SUPPORT_DIR ${CMAKE_CURRENT_LIST_DIR})
