@@ -45,6 +45,8 @@ test  optional zip              the zip of the DOS programs
 test  optional libvterm-dev     the second terminal of the painter and program tests
 test  optional groff-base       the manual pages format without warnings
 test  optional lintian          the package check
+test  optional qemu-system-x86  the DOS programs on DOS kernels in QEMU, the Linux console tests
+test  optional busybox-static   the small Linux system that the Linux console tests boot in QEMU
 fuzz  required clang            the fuzz targets
 fuzz  required libclang-rt-dev  libFuzzer and the sanitizers of clang
 bench optional dialog           the terminal benchmark compares with dialog --menu
