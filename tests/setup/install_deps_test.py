@@ -10,7 +10,9 @@ import unittest
 from dataclasses import dataclass, field
 from pathlib import Path
 
-SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "install-deps.sh"
+ROOT = Path(__file__).resolve().parents[2]
+SCRIPT = ROOT / "scripts" / "install-deps.sh"
+README = ROOT / "README.md"
 
 # The stand-ins read the machine from the environment.
 STAND_INS = {
@@ -112,6 +114,43 @@ class InstallDepsTest(unittest.TestCase):
                 self.assertEqual(installs, case.installs, stderr)
                 if case.status == 0 and not case.machine.missing:
                     self.assertEqual(stderr, "")
+
+
+def script_needs():
+    """purpose -> (required, optional) packages, from the script's own list."""
+    listed = SCRIPT.read_text().split("needs='", 1)[1].split("'", 1)[0]
+    needs = {}
+    for line in listed.strip().splitlines():
+        purpose, need, package = line.split()[:3]
+        needs.setdefault(purpose, ([], []))[need == "optional"].append(package)
+    return needs
+
+
+def readme_needs():
+    """purpose -> (required, optional) packages, from README.md's table; a purpose without
+    packages of its own ("those of `build`") has none."""
+    table = README.read_text().split("| purpose | for | required | optional |", 1)[1]
+    needs = {}
+    for row in table.strip().splitlines()[1:]:
+        if not row.startswith("|"):
+            break
+        purpose, _for, required, optional = [cell.strip() for cell in row.strip("|").split("|")]
+        packages = [[name.strip() for name in cell.split(",") if name.strip()]
+                    for cell in (required, optional)]
+        if required.startswith("those of"):
+            packages[0] = []
+        needs[purpose.strip("`")] = tuple(packages)
+    return needs
+
+
+class ReadmeTableTest(unittest.TestCase):
+    def test_the_readme_table_lists_what_the_script_installs(self):
+        script = script_needs()
+        readme = readme_needs()
+        self.assertEqual(sorted(readme), sorted(script | {"demo": ([], [])}))
+        for purpose, (required, optional) in readme.items():
+            with self.subTest(purpose):
+                self.assertEqual((required, optional), script.get(purpose, ([], [])))
 
 
 if __name__ == "__main__":
