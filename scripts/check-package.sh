@@ -4,8 +4,9 @@
 # as examples/), the licence as copyright and the changelog; its control data names the package,
 # the programs' own version, the maintainer that the pages name and the terminfo library it
 # needs; the changelog's latest entry is that version; the pages format without warnings;
-# lintian (where installed) reports no error and no warning; and the packaged programs run (and
-# refuse to work without a terminal).
+# lintian (where installed) reports no tag at all, even with --pedantic; the packaged programs
+# run (and refuse to work without a terminal); and, as root, it installs, removes and installs
+# again (scripts/check-package-install.sh).
 #
 # Usage: scripts/check-package.sh [BUILD_DIR]
 #   BUILD_DIR  a configured and built tree; without it a release tree is configured and built
@@ -132,13 +133,21 @@ for program in $programs; do
   [ "$status" -eq 2 ] || fail "$program without a terminal exited with $status, expected 2"
 done
 
-# lintian, as a distribution would run it: no error, no warning (informational tags aside).
+# lintian, stricter than a distribution runs it: not one tag, the pedantic and informational
+# ones included.
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
-    fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log" || cat "$work/lintian.log")"
+  lintian --pedantic --info --fail-on error,warning,info,pedantic "$deb" \
+    >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -E '^[EWIP]: ' "$work/lintian.log" || cat "$work/lintian.log")"
 else
   echo "skipped: lintian on the package (lintian is not installed)"
 fi
+
+# Installed, removed, installed again and purged, where this machine allows it (root, a mount
+# namespace); it says so where not.
+installed=0
+"$root/scripts/check-package-install.sh" "$deb" || installed=$?
+[ "$installed" -eq 0 ] || [ "$installed" -eq 77 ] || fail "installing or removing it went wrong"
 
 if [ "$failures" -ne 0 ]; then
   echo "--- dpkg-deb -c" >&2
