@@ -19,15 +19,18 @@ skip() {
 # The closing list, also after a failure or an interrupt: "0 failed" must never read as "all ran".
 tell_skipped() {
   local line
+  ((finished)) || skipped+=("skipped: the rest of test.sh (it was stopped by an error or a signal)")
   for line in "${skipped[@]}"; do
     echo "$line"
   done
   ((${#skipped[@]})) || echo "skipped: nothing"
 }
+finished=0
 trap tell_skipped EXIT
 
 if ! ./scripts/install-deps.sh test; then
   skip "everything: nothing was built (install the required packages above first)"
+  finished=1
   exit 1
 fi
 
@@ -62,4 +65,5 @@ for preset in "${presets[@]}"; do
     ./scripts/ctest-skips.py --label "$preset" "$report" ||
       echo "skipped: $preset: no report of its tests ($report)")
 done
+finished=1
 exit $status
