@@ -29,7 +29,7 @@ finished=0
 trap tell_skipped EXIT
 
 if ! ./scripts/install-deps.sh test; then
-  skip "everything: nothing was built (install the required packages above first)"
+  skipped+=("skipped: everything: nothing was built (install the required packages above first)")
   finished=1
   exit 1
 fi
