@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """./test.sh in a scratch copy of its own, with stand-ins for what it runs (install-deps.sh,
-fuzz.sh, ctest-skips.py, cmake and ctest), told by the environment what to do: however the
-script ends, its closing list says what was skipped, and its status says whether all went well.
-Nothing is built."""
+fuzz.sh, ctest-skips.py, cmake, ctest and clang++), told by the environment what to do, on a
+PATH of only those and the few commands the script needs: however the script ends, its closing
+list says what was skipped, and its status says whether all went well. Nothing is built."""
 
 import os
 import shutil
@@ -34,6 +34,8 @@ echo "cmake $*" >>"$CALLS"
 case " $FAIL_BUILD " in *" $preset "*) echo "build of $preset broke" >&2; exit 2;; esac
 """,
     # ctest --preset P -j N --output-junit REPORT
+    "bin/clang++": """#!/bin/sh
+""",
     "bin/ctest": """#!/bin/sh
 echo "ctest $*" >>"$CALLS"
 [ "$2" = "$KILL_AT" ] && kill -TERM "$PPID"
@@ -56,13 +58,19 @@ def preset_calls(preset):
             f"ctest --preset {preset} -j 2"]
 
 
+# What test.sh and the stand-ins run besides the stand-ins.
+COMMANDS = ["bash", "sh", "env", "dirname", "mkdir", "rm", "grep", "cat"]
 PRESETS = ["default", "sanitize", "clang-release"]
 EVERY_CALL = [call for preset in PRESETS for call in preset_calls(preset)]
 FUZZ = "skipped: the fuzz targets (stand-in)"
 TOLD = [f"skipped: {preset}: 2 tests (Group 2): a reason" for preset in PRESETS]
 
+NO_CLANG = "skipped: the clang-release build (clang++ is not installed: scripts/install-deps.sh test)"
+
 CASES = [
     Case("all runs", {}, 0, [FUZZ, *TOLD], EVERY_CALL),
+    Case("without clang++ the clang-release build is left out", {"NO_CLANG": "1"}, 0,
+         [NO_CLANG, FUZZ, *TOLD[:2]], EVERY_CALL[:6]),
     Case("a required package missing: nothing built, and said so", {"DEPS_MISSING": "cmake"}, 1,
          ["skipped: everything: nothing was built (install the required packages above first)"]),
     Case("a build that fails leaves out its tests, the others run", {"FAIL_BUILD": "sanitize"}, 1,
@@ -90,21 +98,22 @@ class TestShTest(unittest.TestCase):
                 (tree / name).parent.mkdir(parents=True, exist_ok=True)
                 (tree / name).write_text(text)
                 (tree / name).chmod(0o755)
+            for command in COMMANDS:
+                (tree / "bin" / command).symlink_to(shutil.which(command))
+            if env.pop("NO_CLANG", None):
+                (tree / "bin" / "clang++").unlink()
             calls = tree / "calls"
             calls.touch()
-            run_env = dict(os.environ, PATH=f"{tree / 'bin'}:{os.environ['PATH']}", JOBS="2",
-                           CALLS=str(calls), **env)
+            run_env = dict(os.environ, PATH=str(tree / "bin"), JOBS="2", CALLS=str(calls), **env)
             run = subprocess.run([str(tree / "test.sh")], env=run_env, capture_output=True,
                                  text=True, timeout=60)
             made = [line.split(" --output-junit")[0] for line in calls.read_text().splitlines()]
         return run.returncode, run.stdout.splitlines(), made, run.stderr
 
     def test_cases(self):
-        if shutil.which("clang++") is None:
-            self.skipTest("clang++ is not installed: test.sh would leave out clang-release")
         for case in CASES:
             with self.subTest(case.name):
-                status, lines, calls, stderr = self.run_test_sh(case.env)
+                status, lines, calls, stderr = self.run_test_sh(dict(case.env))
                 self.assertEqual(status, case.status, stderr)
                 self.assertEqual(lines[-len(case.closing):], case.closing, "\n".join(lines))
                 self.assertEqual(calls, case.calls)
