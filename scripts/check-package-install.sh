@@ -25,16 +25,18 @@ if [ "${2:-}" != --inside ]; then
   layers=$(mktemp -d)
   trap 'rm -rf "$layers"' EXIT
   status=0
-  LAYERS=$layers unshare -m "$0" "$deb" --inside || status=$?
+  unshare -m "$0" "$deb" --inside "$layers" || status=$?
   exit $status
 fi
 
-# Inside the namespace from here on: every write to /usr and /var goes to the overlays.
+# Inside the namespace from here on: every write to /usr and /var goes to the overlays, whose
+# layers (and the scratch files of the checks) are in the directory given.
+layers=$3
 mount --make-rprivate /
 for tree in usr var; do
-  mkdir -p "$LAYERS/$tree/upper" "$LAYERS/$tree/work"
+  mkdir -p "$layers/$tree/upper" "$layers/$tree/work"
   mount -t overlay overlay \
-    -o "lowerdir=/$tree,upperdir=$LAYERS/$tree/upper,workdir=$LAYERS/$tree/work" "/$tree" ||
+    -o "lowerdir=/$tree,upperdir=$layers/$tree/upper,workdir=$layers/$tree/work" "/$tree" ||
     skip "no overlay mount here"
 done
 
@@ -47,15 +49,18 @@ version=$(dpkg-deb -f "$deb" Version)
 doc_dir=/usr/share/doc/$package
 
 install_and_check() {
-  dpkg -i "$deb" >"$LAYERS/dpkg.log" 2>&1 || { cat "$LAYERS/dpkg.log" >&2; fail "dpkg -i failed"; }
-  dpkg-query -L "$package" >"$LAYERS/files" || fail "dpkg knows no files of $package"
+  dpkg -i "$deb" >"$layers/dpkg.log" 2>&1 ||
+    { cat "$layers/dpkg.log" >&2; fail "dpkg -i failed"; }
+  dpkg-query -L "$package" >"$layers/files" || fail "dpkg knows no files of $package"
   local name
   while read -r name; do
     [ -e "$name" ] || fail "$name is listed but not there"
-  done <"$LAYERS/files"
+  done <"$layers/files"
   [ -s "$doc_dir/README" ] || fail "no $doc_dir/README"
-  [ -f "$doc_dir/examples/midi/AMBER300.ADV" ] && [ -f "$doc_dir/examples/sound/SPEAKER.COM" ] ||
-    fail "no sample drivers in $doc_dir/examples/"
+  local sample
+  for sample in midi/AMBER300.ADV midi/AMBER300.ADD sound/SPEAKER.COM; do
+    [ -f "$doc_dir/examples/$sample" ] || fail "no sample driver $doc_dir/examples/$sample"
+  done
   for program in midi_select sound_select; do
     [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not on the PATH"
     [ "$("$program" --version 2>&1)" = "$program $version" ] ||
@@ -73,7 +78,7 @@ try_as_the_readme_says() {
     echo "skipped: the README's trial of the installed midi_select (tmux is not installed)"
     return
   fi
-  local scratch=$LAYERS/try socket=check-package-install-$$ tries
+  local scratch=$layers/try socket=check-package-install-$$ tries
   mkdir -p "$scratch"
   cp -r "$doc_dir/examples/midi/." "$scratch/"
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$scratch" \
@@ -97,11 +102,11 @@ try_as_the_readme_says() {
 # Removed or purged: no file of the package left, the documentation directory gone.
 check_gone() {
   local step=$1 name
-  dpkg "$step" "$package" >"$LAYERS/dpkg.log" 2>&1 ||
-    { cat "$LAYERS/dpkg.log" >&2; fail "dpkg $step failed"; }
+  dpkg "$step" "$package" >"$layers/dpkg.log" 2>&1 ||
+    { cat "$layers/dpkg.log" >&2; fail "dpkg $step failed"; }
   while read -r name; do
     [ -d "$name" ] || [ ! -e "$name" ] || fail "after dpkg $step: $name is left"
-  done <"$LAYERS/files"
+  done <"$layers/files"
   [ ! -e "$doc_dir" ] || fail "after dpkg $step: $doc_dir is left"
 }
 

@@ -111,8 +111,8 @@ echo "install-deps.sh: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 # apt_install PACKAGE...: apt-get install, once more after refreshing the package lists.
 apt_install() {
-  apt-get install -y -q --no-install-recommends "$@" >/dev/null ||
-    { apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends "$@" >/dev/null; }
+  local install=(apt-get install -y -q --no-install-recommends "$@")
+  "${install[@]}" >/dev/null || { apt-get update -q >/dev/null && "${install[@]}" >/dev/null; }
 }
 apt_install "${missing[@]}" && exit 0
 # An optional package that this release of Debian lacks must not hold back the required ones.

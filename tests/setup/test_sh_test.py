@@ -65,7 +65,8 @@ EVERY_CALL = [call for preset in PRESETS for call in preset_calls(preset)]
 FUZZ = "skipped: the fuzz targets (stand-in)"
 TOLD = [f"skipped: {preset}: 2 tests (Group 2): a reason" for preset in PRESETS]
 
-NO_CLANG = "skipped: the clang-release build (clang++ is not installed: scripts/install-deps.sh test)"
+NO_CLANG = ("skipped: the clang-release build "
+            "(clang++ is not installed: scripts/install-deps.sh test)")
 
 CASES = [
     Case("all runs", {}, 0, [FUZZ, *TOLD], EVERY_CALL),

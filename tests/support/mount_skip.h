@@ -7,7 +7,8 @@
 
 namespace mount_skip {
 
-inline constexpr const char* needs_root = "needs root (it mounts a small tmpfs or a read-only bind)";
+inline constexpr const char* needs_root =
+    "needs root (it mounts a small tmpfs or a read-only bind)";
 inline constexpr const char* not_allowed =
     "root may not mount here (no mount rights or mount namespace in this container)";
 
