@@ -45,6 +45,8 @@ import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
 
+# Why a run cannot be made here; the tests skip with it.
+DOSBOX_MISSING = "dosbox is not installed (scripts/install-deps.sh test installs it)"
 SCREEN_FILE_BYTES = 4004
 SCREEN_COLUMNS = 80
 SCREEN_ROWS = 25
@@ -305,7 +307,7 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
         flags.append("/T " + tail)  # the feeder hands on everything after "/T "
     words = key_words(keys)
     if shutil.which("dosbox") is None:
-        raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
+        raise RunError(DOSBOX_MISSING)
     if floppy and (cwd or batch or shutil.which("mformat") is None):
         raise RunError("--floppy needs mtools (scripts/install-deps.sh installs them) and "
                        "takes neither --cwd nor --batch")
@@ -365,7 +367,7 @@ def run_shell_on_floppy(feeder, image, keys, out, tools=(), timeout=60, critical
     words = key_words(keys)
     flags = feeder_flags(critical, no_fail)
     if shutil.which("dosbox") is None:
-        raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
+        raise RunError(DOSBOX_MISSING)
     prepare_out(out)
     d_files = {"KEYFEED.COM": feeder, "KEYS.BIN": words}
     d_files.update((dos_name(path, None), path) for path in tools)

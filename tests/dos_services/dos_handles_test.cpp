@@ -15,6 +15,7 @@
 
 #include "dos_fixture.h"
 #include "dos_services.h"
+#include "mount_skip.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST_F(DosHandles, AFullDiskIsAShortWriteWithoutAnError) {
 
 TEST_F(DosHandles, ARealFullDiskKeepsWhatFitted) {
   ScratchMount disk(root + "/DISK", "size=16k");
-  if (!disk.mounted()) GTEST_SKIP() << "no mount rights here";
+  if (!disk.mounted()) GTEST_SKIP() << mount_skip::reason();
   uint16_t handle = 0;
   ASSERT_EQ(dos_create("DISK\\BIG.BIN", 0, &handle), dos_ok);
   std::string bytes(65024, 'b');

@@ -133,6 +133,7 @@ class ProbeTest(DosboxCase):
     def test_a_program_that_never_ends_is_stopped_at_the_timeout(self):
         hang = self.scratch / "HANG.COM"
         hang.write_bytes(bytes([0xEB, 0xFE]))  # jmp $
+        self.skip_without_dosbox()
         with self.assertRaisesRegex(RunError, "did not finish within 2 s"):
             run(tool("KEYFEED.COM"), hang, self.fixture(), "", self.scratch / "out", timeout=2)
 
