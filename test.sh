@@ -41,7 +41,8 @@ status=0
 top=.
 common=$(git rev-parse --git-common-dir 2>/dev/null) && top=$(cd "$common/.." && pwd)
 data=$(cd "$top/.." && pwd)/shared
-for kernel in "SELECTOR_FREEDOS_IMAGE freedos/FDBOOT.IMG" "SELECTOR_EDRDOS_IMAGE edrdos/EDRBOOT.IMG"; do
+for kernel in "SELECTOR_FREEDOS_IMAGE freedos/FDBOOT.IMG" \
+  "SELECTOR_EDRDOS_IMAGE edrdos/EDRBOOT.IMG"; do
   read -r setting file <<<"$kernel"
   if [[ -z "${!setting:-}" && -f "$data/$file" ]]; then
     export "$setting=$data/$file"
