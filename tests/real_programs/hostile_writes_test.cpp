@@ -34,7 +34,11 @@ const std::set<std::string> changing_calls = {
     "rmdir", "symlink", "symlinkat", "link",   "linkat",   "truncate",  "chmod",  "fchmodat",
     "chown", "lchown",  "fchownat",  "mknod",  "mknodat",  "utime",     "utimes", "futimesat"};
 
-// Each change in the trace: the call and its first path argument.
+// The random part of a replacement's temporary name (".NAME.XXXXXX").
+const std::regex temporary_suffix(R"(\.[A-Za-z0-9]{6}$)");
+
+// Each change in the trace: the call and its first path argument, a temporary name's random
+// part as XXXXXX.
 std::vector<std::string> changes_in(const std::string& trace) {
   std::vector<std::string> changes;
   const std::regex call(R"(^\d+\s+(\w+)\((.*)$)");
@@ -55,7 +59,7 @@ std::vector<std::string> changes_in(const std::string& trace) {
     std::smatch path;
     const std::string target =
         std::regex_search(arguments, path, first_path) ? std::string(path[1]) : "(no path)";
-    changes.push_back(name + " " + target);
+    changes.push_back(name + " " + std::regex_replace(target, temporary_suffix, ".XXXXXX"));
   }
   return changes;
 }
@@ -97,15 +101,18 @@ class HostileWrites : public ::testing::Test {
 };
 
 TEST_F(HostileWrites, MidiSelectChangesOnlyItsOutputFilesByTheirBareNames) {
-  // The planted links are removed first, then the files created anew: never written through.
-  const std::vector<std::string> expected = {"unlink VELTRO.ADV", "openat VELTRO.ADV",
-                                             "unlink MIDISEL.BAT", "openat MIDISEL.BAT"};
+  // Each name is opened without following a link (which fails on the planted ones); a new file
+  // is then made under a temporary name and renamed over it: never written through.
+  const std::vector<std::string> expected = {
+      "openat VELTRO.ADV",  "openat .VELTRO.ADV.XXXXXX",  "rename .VELTRO.ADV.XXXXXX",
+      "openat MIDISEL.BAT", "openat .MIDISEL.BAT.XXXXXX", "rename .MIDISEL.BAT.XXXXXX"};
   EXPECT_EQ(traced_changes(MIDI_SELECT_PROGRAM), expected);
   EXPECT_EQ(tree.read("../outside/victim.txt"), "precious");
 }
 
 TEST_F(HostileWrites, SoundSelectChangesOnlyItsBatchFileByItsBareName) {
-  const std::vector<std::string> expected = {"unlink SOUNDSEL.BAT", "openat SOUNDSEL.BAT"};
+  const std::vector<std::string> expected = {"openat SOUNDSEL.BAT", "openat .SOUNDSEL.BAT.XXXXXX",
+                                             "rename .SOUNDSEL.BAT.XXXXXX"};
   EXPECT_EQ(traced_changes(SOUND_SELECT_PROGRAM), expected);
 }
 

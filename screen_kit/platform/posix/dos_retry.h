@@ -10,6 +10,9 @@
 // The errno that the fault hook has this attempt fail with, or 0 to let it run.
 int injected_fault(dos_call call, const char* path, uint16_t handle);
 
+// Lets the step hook change the file system at this point of a call.
+void injected_step(dos_step step, const char* host_path);
+
 // After an attempt failed with `error`: true when it is to be repeated (the hook answered
 // retry). Ends the program when the hook answers terminate. False for an error that is not
 // remediable, without a hook, and for every failure while the hook itself runs.
