@@ -158,8 +158,8 @@ TEST(DirectoryReads, DoNotGrowWithTheFilesARunOpens) {
   }
 }
 
-// What the main process asked of the system for each file of a scan, in order: from the
-// search's look at the file up to the look at the next one. Calls that only manage memory are
+// What the main process asked of the system for each file of a scan, in order: from the first
+// call that names the file (the search's look at it) up to the first that names the next one. Calls that only manage memory are
 // left out; calls on a descriptor and on a path are told apart: "stat" (by the file's name),
 // "stat ." (the directory), "open", "fstat", "pread", "read", "seek", "close".
 std::map<std::string, std::string> calls_per_file(const std::string& trace,
@@ -185,7 +185,7 @@ std::map<std::string, std::string> calls_per_file(const std::string& trace,
       kind = "pread";
     else if (name == "lseek")
       kind = "seek";
-    if (kind == "stat" && files.count(target)) current = target;
+    if ((kind == "stat" || kind == "open") && files.count(target)) current = target;
     if (current.empty()) continue;
     std::string& list = calls[current];
     list += (list.empty() ? "" : " ") + kind;
@@ -193,10 +193,11 @@ std::map<std::string, std::string> calls_per_file(const std::string& trace,
   return calls;
 }
 
-// The system calls of sound_select's scan for each program it tests: the search's stat, the
-// open, the check on the descriptor, one read from the position the seek set, the close; a
-// driver's description is one more read. In a directory of lower-case names the open first
-// checks that the index of the names still stands for the directory.
+// The system calls of sound_select's scan for each program it tests: the search's open and its
+// look at the descriptor, which the program's open takes over, one read from the position the
+// seek set, the close; a driver's description is one more read. In a directory of lower-case
+// names the program's open first checks that the index of the names still stands for the
+// directory, which tells that its name leads to the file the search opened.
 TEST(ScanCalls, ArePinnedForEachFile) {
   if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   if (!strace_available()) GTEST_SKIP() << "strace is not installed";
@@ -214,8 +215,8 @@ TEST(ScanCalls, ArePinnedForEachFile) {
     for (int i = 0; i < 3; ++i)
       add(lower ? "s" : "S", i, hostile::sound_driver("Synth " + std::to_string(i)));
     const std::string check = lower ? "stat . " : "";
-    const std::string program_calls = "stat " + check + "open fstat pread close";
-    const std::string driver_calls = "stat " + check + "open fstat pread pread close";
+    const std::string program_calls = "open fstat " + check + "pread close";
+    const std::string driver_calls = "open fstat " + check + "pread pread close";
     const std::map<std::string, std::string> calls =
         calls_per_file(traced_run(tree, SOUND_SELECT_PROGRAM), files);
     for (const std::string& file : files) {

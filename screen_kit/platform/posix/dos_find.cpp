@@ -2,19 +2,22 @@
 //
 // find first lists the directory (which renews the name index) and keeps the names that match
 // the pattern and may be regular files, in the index's order: by upper-case name, so every file
-// system delivers the same order. find next walks them. Each match's details come from its stat
-// when it is delivered, as DOS reads the directory entry then: a match that is gone or no
-// regular file by then is passed over. The search state in the block's reserved bytes is the
+// system delivers the same order. find next walks them. Each match's details are looked at when
+// it is delivered, as DOS reads the directory entry then: a match that is gone or no regular
+// file by then is passed over. The search state in the block's reserved bytes is the
 // snapshot's number and the index of the next match; a new search replaces the snapshot, after
 // which a block of an earlier search has no more files.
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dos_clock.h"
+#include "dos_delivered_file.h"
 #include "dos_errors.h"
 #include "dos_name_index.h"
 #include "dos_names.h"
@@ -87,9 +90,9 @@ int take_snapshot(const char* dos_pattern) {
   return 0;
 }
 
-// The match's stat, links followed; false when it is gone or no regular file.
-bool stat_regular_file(const indexed_entry& match, struct stat* info) {
-  host_path path;
+// Where the match is: the directory and its name as listed; false when that does not fit.
+bool match_path(const indexed_entry& match, host_path* path_out) {
+  host_path& path = *path_out;
   char name[indexed_name_size + 1];
   indexed_name(match, name);
   const char* directory = current.directory.text;
@@ -102,6 +105,26 @@ bool stat_regular_file(const indexed_entry& match, struct stat* info) {
     memcpy(path.text, directory, length);
     strcpy(path.text + length, slash ? "" : "/");
     strcat(path.text, name);
+  }
+  return true;
+}
+
+// The match's details, links followed; false when it is gone or no regular file. A match that
+// the listing has as a regular file is opened for reading and looked at on its descriptor, which
+// is kept for the open that may follow (dos_delivered_file.h); one that does not open (no read
+// permission, say) is looked at by its name, as any other.
+bool look_at_regular_file(const indexed_entry& match, struct stat* info) {
+  host_path path;
+  if (!match_path(match, &path)) return false;
+  if (indexed_type(match) == DT_REG) {
+    const int descriptor = open(path.text, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor >= 0) {
+      if (fstat(descriptor, info) == 0 && S_ISREG(info->st_mode)) {
+        keep_delivered_file(descriptor, path.text, *info);
+        return true;
+      }
+      close(descriptor);
+    }
   }
   return stat(path.text, info) == 0 && S_ISREG(info->st_mode);
 }
@@ -139,7 +162,7 @@ void write_state(find_block* found, uint32_t next) {
 uint16_t deliver(find_block* found, uint32_t index) {
   for (; index < current.count; ++index) {
     struct stat info;
-    if (!stat_regular_file(current.matches[index], &info)) continue;
+    if (!look_at_regular_file(current.matches[index], &info)) continue;
     describe(current.matches[index], info, found);
     write_state(found, end_of_equal_names(index));
     return dos_ok;

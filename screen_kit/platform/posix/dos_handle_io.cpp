@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos_delivered_file.h"
 #include "dos_errors.h"
 #include "dos_handle_state.h"
 #include "dos_retry.h"
@@ -136,6 +137,7 @@ uint16_t dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* pos
 // Linux releases the descriptor even when close reports an error, so only a failure that the
 // seam injects (and the descriptor still open) can be repeated.
 uint16_t dos_close(uint16_t handle) {
+  forget_delivered_file();
   for (;;) {
     const int injected = injected_fault(dos_call::close, nullptr, handle);
     if (injected == 0) break;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos_delivered_file.h"
 #include "dos_errors.h"
 #include "dos_handle_number.h"
 #include "dos_handle_state.h"
@@ -83,11 +84,19 @@ int close_for(int descriptor, int error) {
 int open_listed_file(const host_path& path, int flags, struct stat* info) {
   const char* slash = strrchr(path.text, '/');
   if (!listed_as_regular_file(slash ? slash + 1 : path.text)) return -1;
+  forget_delivered_file();  // first, so that the handle is the one it would be without it
   const int descriptor = open_interruptible(path.text, flags);
   if (descriptor < 0) return -1;
   if (fstat(descriptor, info) == 0 && S_ISREG(info->st_mode)) return descriptor;
   close(descriptor);
   return -1;
+}
+
+// The file that the search delivered last under this very path, for reading: it was opened with
+// the flags of a read, and looked at on its descriptor (dos_delivered_file.h). -1 when it is
+// not that one.
+int delivered_file(const host_path& path, uint8_t mode, struct stat* info) {
+  return mode == dos_read_access ? take_delivered_file(path.text, info) : -1;
 }
 
 // Opened without blocking, so a FIFO put in a file's place never makes the program wait for its
@@ -97,9 +106,14 @@ int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   if (!translate_dos_path(dos_path, &path)) return errno;
   const int flags = access_flags(mode) | O_NONBLOCK | common_flags;
   struct stat info;
-  int descriptor = open_listed_file(path, flags, &info);
+  int descriptor = delivered_file(path, mode, &info);
+  if (descriptor < 0) descriptor = open_listed_file(path, flags, &info);
   if (descriptor < 0) {
     if (const int error = resolve_case(&path, entry_kind::file)) return error;
+    descriptor = delivered_file(path, mode, &info);  // under the name the lookup chose
+  }
+  if (descriptor < 0) {
+    forget_delivered_file();
     descriptor = open_interruptible(path.text, flags);
     if (descriptor < 0) return open_failure(path.text, errno);
     if (fstat(descriptor, &info) != 0) return close_for(descriptor, errno);
@@ -177,8 +191,11 @@ int create_file(const char* dos_path, uint16_t attrib, uint16_t* handle) {
 
 uint16_t dos_open(const char* path, uint8_t mode, uint16_t* handle) {
   if (mode > dos_read_write) return dos_invalid_access;
-  const int error =
-      run_attempts(dos_call::open, path, 0, [&] { return open_existing(path, mode, handle); });
+  const int error = run_attempts(dos_call::open, path, 0, [&] {
+    const int failure = open_existing(path, mode, handle);
+    forget_delivered_file();  // what the open did not take
+    return failure;
+  });
   return dos_error_for(error, dos_call::open);
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "dos_delivered_file.h"
 #include "dos_faults.h"
 
 // The errno that the fault hook has this attempt fail with, or 0 to let it run.
@@ -19,9 +20,11 @@ void injected_step(dos_step step, const char* host_path);
 bool retry_after_failure(int error);
 
 // Runs attempt() (returning 0 or an errno) until it succeeds or fails for good; returns its
-// last errno.
+// last errno. Only an open may take the file the search delivered last: any other call closes
+// it first.
 template <typename Attempt>
 int run_attempts(dos_call call, const char* path, uint16_t handle, Attempt attempt) {
+  if (call != dos_call::open) forget_delivered_file();
   for (;;) {
     int error = injected_fault(call, path, handle);
     if (error == 0) error = attempt();
