@@ -1,7 +1,8 @@
 // Opening an existing file (DOS function 3Dh) and creating one (3Ch).
 //
-// What a name leads to is decided on the descriptor that the open gave (fstat), never on an
-// earlier look at the name: another program may change the name in between.
+// What a name leads to is decided on the descriptor that the open gave, or that the search
+// opened for it (fstat), never on an earlier look at the name: another program may change the
+// name in between.
 //
 // A read-only file is one without any write permission bit. DOS refuses to write to it, so the
 // bits are checked here as well: the kernel would let root write to it anyway.
