@@ -18,25 +18,6 @@ namespace {
 
 using DosDeliveredFile = DosDirectory;
 
-std::string read_all(uint16_t handle) {
-  std::string bytes;
-  char chunk[16];
-  uint16_t done = 0;
-  while (dos_read(handle, far_pointer_to(chunk), sizeof chunk, &done) == dos_ok && done > 0)
-    bytes.append(chunk, done);
-  return bytes;
-}
-
-// The bytes that open under the DOS name for reading, or why it did not open.
-std::string bytes_opened(const char* path) {
-  uint16_t handle = 0;
-  const uint16_t status = dos_open(path, dos_read_access, &handle);
-  if (status != dos_ok) return "(not opened: DOS error " + std::to_string(status) + ")";
-  std::string bytes = read_all(handle);
-  EXPECT_EQ(dos_close(handle), dos_ok) << path;
-  return bytes;
-}
-
 void create_with(const char* path, const std::string& bytes) {
   uint16_t handle = 0, done = 0;
   ASSERT_EQ(dos_create(path, 0, &handle), dos_ok) << path;

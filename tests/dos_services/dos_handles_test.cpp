@@ -22,25 +22,6 @@ namespace {
 
 using DosHandles = DosDirectory;
 
-std::string read_all(uint16_t handle) {
-  std::string bytes;
-  uint8_t chunk[7];
-  uint16_t done = 0;
-  while (dos_read(handle, chunk, sizeof chunk, &done) == dos_ok && done > 0)
-    bytes.append(reinterpret_cast<char*>(chunk), done);
-  return bytes;
-}
-
-// The bytes of the file that opens for reading under the DOS name, or why it did not open.
-std::string bytes_opened(const char* path) {
-  uint16_t handle = 0;
-  const uint16_t status = dos_open(path, dos_read_access, &handle);
-  if (status != dos_ok) return "(not opened: DOS error " + std::to_string(status) + ")";
-  std::string bytes = read_all(handle);
-  EXPECT_EQ(dos_close(handle), dos_ok) << path;
-  return bytes;
-}
-
 using Names = std::set<std::string>;
 
 // The names in the current directory.

@@ -52,20 +52,6 @@ void settle_directory() {
     usleep(1000);
 }
 
-// The bytes of the file that opens for reading under the DOS name, or why it did not open.
-std::string bytes_opened(const char* path) {
-  uint16_t handle = 0;
-  const uint16_t status = dos_open(path, dos_read_access, &handle);
-  if (status != dos_ok) return "(not opened: DOS error " + std::to_string(status) + ")";
-  std::string bytes;
-  uint8_t chunk[64];
-  uint16_t done = 0;
-  while (dos_read(handle, chunk, sizeof chunk, &done) == dos_ok && done > 0)
-    bytes.append(reinterpret_cast<char*>(chunk), done);
-  EXPECT_EQ(dos_close(handle), dos_ok) << path;
-  return bytes;
-}
-
 // A whole search, as the programs run it: each file it delivers is opened and read.
 int open_each_found(const char* pattern) {
   int opened = 0;
