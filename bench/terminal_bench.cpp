@@ -249,10 +249,12 @@ int main(int argc, char** argv) {
   const long ahead_bytes = walk > 0 ? typed_ahead(setup, down, walk) : -1;
 
   printf(
-      "%-32s first paint %5ld B %6.1f ms | bar move %4.0f B (max %ld) | scroll %4.0f B (max %ld)",
+      "%-32s first paint %5ld bytes %6.1f ms | bar move %4.0f bytes (max %ld) | scroll %4.0f bytes "
+      "(max %ld)",
       name, first_paint, first_paint_ms, average(move_bytes), largest(move_bytes),
       average(scroll_bytes), largest(scroll_bytes));
-  if (walk > 0) printf(" | %d Downs: walk %6ld B, ahead %6ld B", walk, walk_bytes, ahead_bytes);
+  if (walk > 0)
+    printf(" | %d Downs: walk %6ld bytes, ahead %6ld bytes", walk, walk_bytes, ahead_bytes);
   printf(" | ESC to exit %7.1f ms | peak memory %5ld KiB | status %d\n", escape_ms,
          run.child.peak_kib,
          WIFEXITED(run.child.status) ? WEXITSTATUS(run.child.status)
