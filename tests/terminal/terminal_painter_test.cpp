@@ -239,6 +239,18 @@ class model_terminal {
       case 'm':
         sgr(parameters);
         return "";
+      case 'S':
+      case 'T':
+        for (int k = 0; k < parameter(parameters, 0, 1); ++k)
+          final_byte == 'S' ? scroll_up(top_, bottom_) : scroll_down(top_, bottom_);
+        return "";
+      case 'L':
+      case 'M':  // lines inserted or deleted at the cursor's row, within the region
+        if (row_ < top_ || row_ > bottom_) return "";
+        for (int k = 0; k < parameter(parameters, 0, 1); ++k)
+          final_byte == 'L' ? scroll_down(row_, bottom_) : scroll_up(row_, bottom_);
+        column_ = 0;
+        return "";
       case 'r':
         top_ = parameter(parameters, 0, 1) - 1;
         bottom_ = parameter(parameters, 1, rows_) - 1;

@@ -1,24 +1,29 @@
 // The painter: shadow copy, difference, cursor moves, glyphs.
 //
 // A cell's look is its character (0 shows as a blank) and attribute packed in one number, so
-// that two cells that look alike compare equal and are not sent again.
+// that two cells that look alike compare equal and are not sent again; every blank that looks
+// like a cleared cell has the one look cleared_look.
 
 #include "screen_painter.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include "cleared_blank.h"
 #include "console.h"
 #include "cp437_unicode.h"
+#include "line_scroll.h"
 #include "region_scroll.h"
 
 namespace {
 
 constexpr int32_t unknown_look = -1;
+constexpr int32_t cleared_look = ' ' | 1 << 16;  // its attribute reads as 0
 constexpr int move_buffer_size = 24;
 
-int32_t look_of(screen_cell cell) {
+int32_t look_of(const terminal_profile& profile, screen_cell cell) {
   const int character = cell.character == 0 ? ' ' : cell.character;
+  if (character == ' ' && blank_looks_cleared(profile, cell.attribute)) return cleared_look;
   return character | (cell.attribute << 8);
 }
 
@@ -79,12 +84,24 @@ void output_glyph(screen_painter* p, uint8_t character) {
   output_char(p->out, drawing ? drawing : cp437_ascii_fallback(character));
 }
 
-void use_style(screen_painter* p, uint8_t attribute) {
-  const terminal_style wanted = style_of_attribute(*p->profile, attribute);
+void set_style(screen_painter* p, const terminal_style& wanted) {
   if (output_style_change(p->out, *p->profile, p->style_known ? &p->style : nullptr, wanted))
     p->line_drawing_on = false;  // the terminal's reset left the line-drawing set too
   p->style = wanted;
   p->style_known = true;
+}
+
+void use_style(screen_painter* p, uint8_t attribute) {
+  set_style(p, style_of_attribute(*p->profile, attribute));
+}
+
+// Whether a cell of look shows as it should when written in the current style and set: a
+// cleared blank in any style that leaves it cleared, any other in its own.
+bool current_style_shows(const screen_painter* p, int32_t look) {
+  if (!p->style_known) return false;
+  if ((line_drawing_byte(*p->profile, character_of(look)) != 0) != p->line_drawing_on) return false;
+  if (look == cleared_look) return style_clears(p->style);
+  return same_style(style_of_attribute(*p->profile, attribute_of(look)), p->style);
 }
 
 void advance_cursor(screen_painter* p) {
@@ -141,11 +158,7 @@ int rewrite_cost(const screen_painter* p, int row, int column) {
   int cost = 0;
   for (int c = p->cursor_column; c < column; ++c) {
     const int32_t look = p->shown[row * screen_columns + c];
-    if (look == unknown_look) return impossible;
-    const terminal_style style = style_of_attribute(*p->profile, attribute_of(look));
-    if (!p->style_known || !same_style(style, p->style)) return impossible;
-    if ((line_drawing_byte(*p->profile, character_of(look)) != 0) != p->line_drawing_on)
-      return impossible;
+    if (look == unknown_look || !current_style_shows(p, look)) return impossible;
     cost += glyph_length(*p->profile, character_of(look));
   }
   return cost;
@@ -222,7 +235,8 @@ int same_run(const screen_painter* p, const int32_t* looks, int row, int column)
 int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
   const uint8_t character = character_of(look);
-  if (!p->profile->erase_fills || (character != ' ' && character != 0)) return 0;
+  if (!p->profile->erase_fills || look == cleared_look || (character != ' ' && character != 0))
+    return 0;
   if (style_of_attribute(*p->profile, attribute_of(look)).reverse) return 0;
   const int run = same_run(p, looks, row, column);
   constexpr int move_after = 5;  // the usual cost of skipping the erased cells afterwards
@@ -239,7 +253,10 @@ int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
 void paint_cell(screen_painter* p, int row, int column, int32_t look) {
   p->shown[row * screen_columns + column] = look;
   if (bottom_right_scrolls(p, row, column)) return;
-  use_style(p, attribute_of(look));
+  if (look != cleared_look)
+    use_style(p, attribute_of(look));
+  else if (!current_style_shows(p, look))
+    set_style(p, terminal_default_style);
   output_glyph(p, character_of(look));
   advance_cursor(p);
 }
@@ -268,34 +285,146 @@ void output_region(screen_painter* p, int top, int bottom) {
     output_text(p->out, text);
 }
 
+// --- scrolls -----------------------------------------------------------------------------
+
+bool region_homes_cursor(const screen_painter* p) {
+  return p->profile->ansi_moves;  // DECSTBM: the cursor goes to the top left
+}
+
+void set_region(screen_painter* p, int top, int bottom) {
+  output_region(p, top, bottom);
+  p->cursor_row = p->cursor_column = region_homes_cursor(p) ? 0 : -1;
+}
+
+// Whether the blanked row may be painted while the region is set: on a terminal that wraps at
+// once, a glyph in the last column of the region's bottom row would scroll it again.
+bool region_row_writable(const screen_painter* p) {
+  const terminal_caps& caps = p->profile->caps;
+  return p->columns > visible_columns(p) || !caps.auto_margins || caps.newline_glitch ||
+         caps.margins_off[0];
+}
+
+// The attribute of the most blanks of the row that a terminal can fill it with, -1: none.
+int common_blank_attribute(const screen_painter* p, const int32_t* looks, int row) {
+  int count[256] = {};
+  int best = -1;
+  for (int c = 0; c < visible_columns(p); ++c) {
+    const int32_t look = looks[row * screen_columns + c];
+    if (look == cleared_look || character_of(look) != ' ') continue;
+    const uint8_t attribute = attribute_of(look);
+    if (style_of_attribute(*p->profile, attribute).reverse) continue;
+    ++count[attribute];
+    if (best < 0 || count[attribute] > count[best]) best = attribute;
+  }
+  return best;
+}
+
+bool has_cleared_cells(const screen_painter* p, const int32_t* looks, int row) {
+  for (int c = 0; c < visible_columns(p); ++c)
+    if (looks[row * screen_columns + c] == cleared_look) return true;
+  return false;
+}
+
+// Sets the style a scroll goes in, so that the row it blanks is known, and returns the look
+// all of that row's cells have then (unknown_look: not known). A terminal with background
+// colour erase fills the whole line, past the screen's columns too: on a terminal wider than
+// the screen, only a style that leaves cells cleared keeps the cells outside as they are.
+int32_t prepare_fill(screen_painter* p, const int32_t* looks, int row) {
+  const terminal_profile& profile = *p->profile;
+  const bool wide = p->columns > visible_columns(p);
+  if (profile.caps.background_erase && profile.colours != colours_none && !wide) {
+    const int attribute = common_blank_attribute(p, looks, row);
+    if (attribute >= 0) {
+      use_style(p, static_cast<uint8_t>(attribute));
+      return ' ' | attribute << 8;
+    }
+  }
+  if (p->style_known && style_clears(p->style)) return cleared_look;
+  if (!wide && !has_cleared_cells(p, looks, row)) return unknown_look;
+  // The row's first cell's style when that leaves cells cleared: it is painted next.
+  const uint8_t first = attribute_of(looks[row * screen_columns]);
+  if (blank_looks_cleared(profile, first))
+    use_style(p, first);
+  else
+    set_style(p, terminal_default_style);
+  return cleared_look;
+}
+
+// Moves the copy of what the terminal shows as the scroll moved the band; the blanked row's
+// cells get fill.
+void shift_shown(screen_painter* p, const region_scroll& scroll, int32_t fill) {
+  int32_t* shown = p->shown;
+  const size_t row_bytes = sizeof(int32_t) * screen_columns;
+  const size_t moved = row_bytes * static_cast<size_t>(scroll.bottom - scroll.top);
+  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
+  if (scroll.direction > 0)
+    memmove(shown + scroll.top * screen_columns, shown + (scroll.top + 1) * screen_columns, moved);
+  else
+    memmove(shown + (scroll.top + 1) * screen_columns, shown + scroll.top * screen_columns, moved);
+  for (int c = 0; c < screen_columns; ++c)
+    shown[blanked * screen_columns + c] = c < visible_columns(p) ? fill : unknown_look;
+}
+
+// With a scrolling region: a line feed at its bottom (or a reverse one at its top), where the
+// blanked row is then painted before the region is reset; or, where that is not safe, indn
+// (rin) anywhere, and the row painted after.
+void scroll_in_region(screen_painter* p, const int32_t* looks, const region_scroll& scroll) {
+  const terminal_caps& caps = p->profile->caps;
+  const bool up = scroll.direction > 0;
+  const int blanked = up ? scroll.bottom : scroll.top;
+  const char* one_line = up ? caps.line_feed_scroll : caps.reverse_scroll;
+  char counted[terminal_cap_size];
+  const bool inside = one_line[0] && region_row_writable(p);
+  const bool use_count =
+      !inside && terminal_caps_format(counted, sizeof counted,
+                                      up ? caps.scroll_lines : caps.reverse_lines, 1) > 0;
+  const int32_t fill = prepare_fill(p, looks, blanked);
+  set_region(p, scroll.top, scroll.bottom);
+  if (use_count) {
+    output_text(p->out, counted);
+  } else {
+    move_cursor(p, blanked, 0);
+    output_text(p->out, one_line);
+  }
+  shift_shown(p, scroll, fill);
+  if (inside) paint_row(p, looks, blanked);
+  set_region(p, 0, p->rows - 1);
+  if (!inside) paint_row(p, looks, blanked);
+}
+
+// Without one: delete line at one end of the band, insert line at the other.
+void scroll_by_lines(screen_painter* p, const int32_t* looks, const region_scroll& scroll,
+                     const line_scroll& lines) {
+  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
+  const int32_t fill = prepare_fill(p, looks, blanked);
+  move_cursor(p, lines.delete_row, 0);
+  output_text(p->out, lines.delete_text);
+  move_cursor(p, lines.insert_row, 0);
+  output_text(p->out, lines.insert_text);
+  shift_shown(p, scroll, fill);
+  paint_row(p, looks, blanked);
+}
+
+bool has_region_scroll(const terminal_caps& caps) {
+  return caps.scrolling_region[0] && (caps.line_feed_scroll[0] || caps.scroll_lines[0]) &&
+         (caps.reverse_scroll[0] || caps.reverse_lines[0]);
+}
+
 // Lets the terminal move a band of rows by one where that saves sending them, and moves the
-// copy of what it shows to match. The row the scroll blanks becomes unknown.
+// copy of what it shows to match. The row the scroll blanks is painted at once, in the colours
+// it was filled with.
 void scroll_band(screen_painter* p, const int32_t* looks) {
   const terminal_caps& caps = p->profile->caps;
-  if (!caps.scrolling_region[0] || !caps.line_feed_scroll[0] || !caps.reverse_scroll[0]) return;
+  const bool region = has_region_scroll(caps);
+  if (!region && !caps.line_delete[0] && !caps.lines_delete[0]) return;
   const region_scroll scroll =
       find_region_scroll(looks, p->shown, visible_rows(p), visible_columns(p), screen_columns);
   if (scroll.direction == 0) return;
-  output_region(p, scroll.top, scroll.bottom);
-  p->cursor_row = p->cursor_column = -1;  // setting the region may move the cursor anywhere
-  int32_t* shown = p->shown;
-  const size_t row_bytes = sizeof(int32_t) * screen_columns;
-  if (scroll.direction > 0) {
-    move_cursor(p, scroll.bottom, 0);
-    output_text(p->out, caps.line_feed_scroll);
-    memmove(shown + scroll.top * screen_columns, shown + (scroll.top + 1) * screen_columns,
-            row_bytes * static_cast<size_t>(scroll.bottom - scroll.top));
-  } else {
-    move_cursor(p, scroll.top, 0);
-    output_text(p->out, caps.reverse_scroll);
-    memmove(shown + (scroll.top + 1) * screen_columns, shown + scroll.top * screen_columns,
-            row_bytes * static_cast<size_t>(scroll.bottom - scroll.top));
-  }
-  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
-  for (int c = 0; c < screen_columns; ++c)
-    shown[blanked * screen_columns + c] = unknown_look;
-  output_region(p, 0, p->rows - 1);
-  p->cursor_row = p->cursor_column = -1;
+  line_scroll lines;
+  if (region)
+    scroll_in_region(p, looks, scroll);
+  else if (plan_line_scroll(caps, scroll, &lines))
+    scroll_by_lines(p, looks, scroll, lines);
 }
 
 void start_from_clear(screen_painter* p) {
@@ -309,6 +438,9 @@ void start_from_clear(screen_painter* p) {
   p->line_drawing_enabled = false;
   p->cursor_row = p->cursor_column = 0;
   p->clear_first = false;
+  for (int row = 0; row < visible_rows(p); ++row)
+    for (int column = 0; column < visible_columns(p); ++column)
+      p->shown[row * screen_columns + column] = cleared_look;
 }
 
 void output_cursor_shape(screen_painter* p, int cursor_type) {
@@ -362,7 +494,7 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
   screen_painter* p = painter;
   int32_t looks[screen_cell_count];
   for (int i = 0; i < screen_cell_count; ++i)
-    looks[i] = look_of(cells[i]);
+    looks[i] = look_of(*p->profile, cells[i]);
   if (cursor_type == no_cursor && p->cursor_shape != no_cursor) output_cursor_shape(p, no_cursor);
   if (p->clear_first)
     start_from_clear(p);
