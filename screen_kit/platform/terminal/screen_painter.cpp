@@ -250,28 +250,123 @@ int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
   return run;
 }
 
-void paint_cell(screen_painter* p, int row, int column, int32_t look) {
+// The style for a cleared blank when the current one would not leave it cleared: that of the
+// next cell of the row that is not a cleared blank, where it would, so that one change serves
+// both; else the terminal's own.
+terminal_style style_for_cleared(const screen_painter* p, const int32_t* looks, int row,
+                                 int column) {
+  for (int c = column; c < visible_columns(p); ++c) {
+    const int32_t look = looks[row * screen_columns + c];
+    if (look == cleared_look) continue;
+    const terminal_style style = style_of_attribute(*p->profile, attribute_of(look));
+    if (style_clears(style)) return style;
+    break;
+  }
+  return terminal_default_style;
+}
+
+void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
   p->shown[row * screen_columns + column] = look;
   if (bottom_right_scrolls(p, row, column)) return;
   if (look != cleared_look)
     use_style(p, attribute_of(look));
-  else if (!current_style_shows(p, look))
-    set_style(p, terminal_default_style);
+  else if (!p->style_known || !style_clears(p->style))
+    set_style(p, style_for_cleared(p, looks, row, column));
   output_glyph(p, character_of(look));
   advance_cursor(p);
 }
 
-void paint_row(screen_painter* p, const int32_t* looks, int row) {
+// Whether a cell of look shows as it should in style (whatever the character set).
+bool style_shows(const terminal_profile& profile, const terminal_style& style, int32_t look) {
+  if (look == cleared_look) return style_clears(style);
+  return same_style(style_of_attribute(profile, attribute_of(look)), style);
+}
+
+// Paints the row's changed cells from left to right; with only, just those that style shows.
+void paint_cells(screen_painter* p, const int32_t* looks, int row, const terminal_style* only) {
   for (int column = 0; column < visible_columns(p); ++column) {
     const int32_t look = looks[row * screen_columns + column];
     if (p->shown[row * screen_columns + column] == look) continue;
+    if (only && !style_shows(*p->profile, *only, look)) continue;
     move_cursor(p, row, column);
     if (const int erased = erase_run(p, looks, row, column)) {
       column += erased - 1;
       continue;
     }
-    paint_cell(p, row, column, look);
+    paint_cell(p, looks, row, column);
   }
+}
+
+void paint_in_order(screen_painter* p, const int32_t* looks, int row, const terminal_style* lead) {
+  if (lead) paint_cells(p, looks, row, lead);
+  paint_cells(p, looks, row, nullptr);
+}
+
+// The first look still to be painted after the row, in the order of the rows (the rows above
+// are painted already, or are painted after it when it is a scroll's blanked row); -1: none.
+int32_t next_change(const screen_painter* p, const int32_t* looks, int row) {
+  const int rows = visible_rows(p);
+  for (int k = 1; k < rows; ++k) {
+    const int r = (row + k) % rows;
+    for (int c = 0; c < visible_columns(p); ++c)
+      if (p->shown[r * screen_columns + c] != looks[r * screen_columns + c])
+        return looks[r * screen_columns + c];
+  }
+  return unknown_look;
+}
+
+// The bytes painting the row in one order takes, with the style change that the next change
+// then needs; the painter is left as it was.
+int trial_cost(const screen_painter* p, const int32_t* looks, int row, const terminal_style* lead,
+               int32_t next) {
+  static screen_painter trial;  // large; the painter is not re-entered
+  static output_buffer scratch;
+  trial = *p;
+  output_init(&scratch, -1);
+  trial.out = &scratch;
+  paint_in_order(&trial, looks, row, lead);
+  if (next != unknown_look && !style_shows(*p->profile, trial.style, next)) {
+    if (next == cleared_look)
+      set_style(&trial, terminal_default_style);
+    else
+      use_style(&trial, attribute_of(next));
+  }
+  return scratch.length;
+}
+
+// The style the row's first change is painted in.
+terminal_style lead_style(const screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
+  if (p->style_known && style_shows(*p->profile, p->style, look)) return p->style;
+  if (look == cleared_look) return style_for_cleared(p, looks, row, column);
+  return style_of_attribute(*p->profile, attribute_of(look));
+}
+
+// Paints a row's changes. Where they are in several styles, it may pay to paint all those in
+// the style of the first change first, then the rest: one style change less when the row ends
+// in the style the next change needs (a scrolled-in row with the frame's colours at both ends).
+void paint_row(screen_painter* p, const int32_t* looks, int row) {
+  int first = -1;
+  bool several = false;
+  terminal_style lead = terminal_default_style;
+  for (int c = 0; c < visible_columns(p) && !several; ++c) {
+    const int32_t look = looks[row * screen_columns + c];
+    if (p->shown[row * screen_columns + c] == look) continue;
+    if (first < 0) {
+      first = c;
+      lead = lead_style(p, looks, row, c);
+    } else {
+      several = !style_shows(*p->profile, lead, look);
+    }
+  }
+  const terminal_style* order = nullptr;
+  if (several) {
+    const int32_t next = next_change(p, looks, row);
+    if (trial_cost(p, looks, row, &lead, next) < trial_cost(p, looks, row, nullptr, next))
+      order = &lead;
+  }
+  paint_in_order(p, looks, row, order);
 }
 
 void output_region(screen_painter* p, int top, int bottom) {
