@@ -12,7 +12,7 @@ const char help_text[] =
     "It lists the digitized sound drivers in the current directory (the *.COM\n"
     "programs that carry the KARNEF signature, SOUNDRV.COM aside), sorted by\n"
     "description, lets you choose one and writes SOUNDSEL.BAT, which runs it.\n"
-    "It needs a terminal of at least 80x24 whose TERM names a terminfo entry.\n"
+    "It needs a terminal of at least 80x22 whose TERM names a terminfo entry.\n"
     "\n"
     "Files, all in the current directory (names matched without regard to case):\n"
     "  reads   *.COM         bytes 3-8 (KARNEF) and 12-51 (the description)\n"

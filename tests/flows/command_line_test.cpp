@@ -195,6 +195,9 @@ TEST_P(ProgramAnswers, AnyOtherArgumentIsRefusedWithOneLineNamingTheHelp) {
       {{"--help", "extra"}, "extra"},
       {{"--version", "--help"}, "--help"},
       {{"DRIVERS", "--help"}, "DRIVERS"},
+      // an argument that would act on the terminal, or forge a line, is shown escaped
+      {{"\x1b]2;owned\x07\nsound_select: ok"}, "\\x1b]2;owned\\x07\\nsound_select: ok"},
+      {{"tab\there\\ \x7f\xc3\xa9"}, "tab\\there\\\\ \\x7f\\xc3\\xa9"},
   };
   for (const refusal& r : refusals) {
     const answer refused = run_with(about, r.arguments);

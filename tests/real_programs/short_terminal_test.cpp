@@ -221,6 +221,10 @@ TEST(TooShortTerminal, TheMessageShowsAndEscapeCancels) {
   tmux_session terminal(quoted(MIDI_SELECT_PROGRAM), dir.string(), 80, 21);
   ASSERT_TRUE(terminal.wait_for_text("This one has 80x21: please make it larger."))
       << terminal.capture().dump();
+  EXPECT_TRUE(
+      terminal.capture().contains("This screen needs a terminal of at least 80x22 characters."))
+      << "the size the menu needs\n"
+      << terminal.capture().dump();
   terminal.send_keys({"Down", "Escape"});
   ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
   EXPECT_EQ(terminal.exit_status(), 0);

@@ -148,6 +148,11 @@ class pty_run {
   }
   // Output from the last text read_until found on.
   std::string output_since() const { return output_.substr(seen_); }
+  // A reader that comes back: reads what the terminal still holds.
+  void read_the_rest() {
+    while (read_some(200)) {
+    }
+  }
 
   void type(const std::string& bytes) {
     if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
@@ -286,7 +291,9 @@ class BlockedTerminal : public SignalOnPty {};
 
 // The program's first screen finds the terminal's output full and nobody reading it: the
 // program waits in its write. The signal must still end it, the terminal's modes given back
-// and its output left blocking, as the shell expects it.
+// and its output left blocking, as the shell expects it. A reader that comes back then finds
+// the whole restore at the end of the stream, after a CAN that ends whatever sequence the
+// screen was cut off in: attributes reset, character set and autowrap back, cursor shown.
 TEST_P(BlockedTerminal, CannotHoldTheProgram) {
   if (!std::ifstream("/proc/self/syscall").good())
     GTEST_SKIP() << "the system does not show a process's system call";
@@ -304,6 +311,15 @@ TEST_P(BlockedTerminal, CannotHoldTheProgram) {
   EXPECT_EQ(WTERMSIG(status), signal_number);
   EXPECT_TRUE(same_modes(run.modes_now(), run.modes_before())) << "the modes given back";
   EXPECT_FALSE(run.terminal_flags() & O_NONBLOCK) << "the output left non-blocking";
+  run.read_the_rest();
+  const std::string& stream = run.output();
+  const size_t cancel = stream.rfind('\x18');
+  ASSERT_NE(cancel, std::string::npos) << "no restore at the stream's end";
+  const std::string restore = stream.substr(cancel);
+  // xterm-256color's sgr0 (which also selects the ASCII set), rmacs, smam and cnorm.
+  for (const char* part : {"\x1b(B\x1b[m", "\x1b(B", "\x1b[?7h", "\x1b[?12l\x1b[?25h"})
+    EXPECT_NE(restore.find(part), std::string::npos) << testing::PrintToString(std::string(part));
+  EXPECT_EQ(restore.substr(restore.size() - 6), show_cursor) << "the stream ends with the restore";
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, BlockedTerminal, testing::Values(SIGTERM, SIGHUP, SIGINT),

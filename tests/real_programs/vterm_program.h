@@ -176,8 +176,11 @@ class pty_program {
     const ssize_t got = read(master_, bytes, sizeof bytes);
     if (got <= 0) return false;
     terminal.feed(std::string(bytes, size_t(got)));
+    bytes_read_ += size_t(got);
     return true;
   }
+  // What the program wrote that read_into has read, in bytes.
+  size_t bytes_read() const { return bytes_read_; }
 
   // Reads until the program has ended and its output is all in; returns its exit status.
   int finish(vterm_test::terminal& terminal) {
@@ -194,6 +197,7 @@ class pty_program {
   int master_ = -1;
   int status_ = 0;
   bool exited_ = false;
+  size_t bytes_read_ = 0;
 };
 
 // --- the runs ------------------------------------------------------------------------------
@@ -244,8 +248,13 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
   }
 
   flow_record record_in_process(const selector& program, const std::vector<int>& keys) {
+    return record_in_process(program, keys, samples(program, "in_process"));
+  }
+  // The same in a directory of the test's own.
+  flow_record record_in_process(const selector& program, const std::vector<int>& keys,
+                                const std::filesystem::path& directory) {
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(samples(program, "in_process"));
+    std::filesystem::current_path(directory);
     screen_test::install_script(keys);
     flow_record record;
     record.status = program.flow();
@@ -268,15 +277,22 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     for (size_t wait = 0; wait < keys.size(); ++wait) {
       const screen expected = on_rows(record.seen[wait], rows);
       ASSERT_EQ(int(expected.size()), rows * screen_columns) << "fits at key wait " << wait;
-      const auto deadline = std::chrono::steady_clock::now() + 5s;
-      while (!shows(kind_, terminal, expected) && std::chrono::steady_clock::now() < deadline)
-        ASSERT_TRUE(run.read_into(terminal, 20)) << "ended before key wait " << wait;
-      ASSERT_TRUE(shows(kind_, terminal, expected)) << "at key wait " << wait;
+      ASSERT_TRUE(read_until_shown(run, terminal, expected)) << "at key wait " << wait;
       run.type(key_bytes(keys[wait]));
     }
     EXPECT_EQ(run.finish(terminal), record.status);
     EXPECT_TRUE(shows(kind_, terminal, given_back(on_rows(record.last, rows)), true))
         << "the last screen";
+  }
+
+  // Reads the program's output into terminal until it shows expected; fails, saying which cells
+  // differ, when the program ended or took too long first.
+  ::testing::AssertionResult read_until_shown(pty_program& run, vterm_test::terminal& terminal,
+                                              const screen& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!shows(kind_, terminal, expected) && std::chrono::steady_clock::now() < deadline)
+      if (!run.read_into(terminal, 20)) break;
+    return shows(kind_, terminal, expected);
   }
 
   // The last screen as the terminal keeps it: a screen that fills the bottom row has moved up

@@ -13,13 +13,20 @@ namespace {
 struct answer {
   key_decode_status status;
   int key, length;
+  bool string_goes_on;
   bool operator==(const answer&) const = default;
 };
 
-answer decode(const std::string& bytes, size_t length, bool more_may_follow) {
-  const key_decode_result result = decode_key(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                              static_cast<int>(length), more_may_follow, true);
-  return {result.status, result.status == key_decoded ? result.key : 0, result.length};
+// decode_key, or inside a string decode_string_rest.
+answer decode(const std::string& bytes, size_t length, bool more_may_follow,
+              bool in_string = false) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const int count = static_cast<int>(length);
+  const key_decode_result result = in_string
+                                       ? decode_string_rest(data, count, more_may_follow, true)
+                                       : decode_key(data, count, more_may_follow, true);
+  return {result.status, result.status == key_decoded ? result.key : 0, result.length,
+          result.string_goes_on};
 }
 
 std::string printable(const std::string& bytes) {
@@ -41,8 +48,10 @@ TEST(HostileKeyDecoder, AnswerDoesNotDependOnHowTheBytesArrive) {
       "\x1b]" + std::string(400, 'x') + "\x07",    // a string past the longest that is waited for
       "\x1b]" + std::string(252, 'x') + "\x1b\\",  // its terminator across that bound
       "\x1b]" + std::string(253, 'x') + "\x1b\\",
-      "\x1bP0;" + std::string(100, 'x') + "\x1bq",  // an ESC that is no terminator
-      "\x1b\xe2\x94\x82",                           // ESC with a character of three bytes
+      "\x1bP0;" + std::string(100, 'x') + "\x1bq",     // an ESC that is no terminator
+      "\x1b\xe2\x94\x82",                              // ESC with a character of three bytes
+      "\x1b_" + std::string(253, 'x') + "\x1b\x1b\\",  // ESC ESC across a string's part
+      "\x1b_" + std::string(252, 'x') + "\x1b\r\x1b[A",
   };
   for (const std::string& bytes : cases) {
     const answer whole = decode(bytes, bytes.size(), true);
@@ -50,6 +59,30 @@ TEST(HostileKeyDecoder, AnswerDoesNotDependOnHowTheBytesArrive) {
       const answer partial = decode(bytes, prefix, true);
       if (partial.status == key_incomplete) continue;
       EXPECT_EQ(partial, whole) << printable(bytes) << " after " << prefix << " bytes";
+      break;
+    }
+  }
+}
+
+// The rest of a long string, as it comes after the part that was dropped.
+TEST(HostileKeyDecoder, AStringsRestDoesNotDependOnHowTheBytesArrive) {
+  const std::string cases[] = {
+      std::string(400, 'x') + "\x07",
+      std::string(255, 'x') + "\x1b\\",  // its terminator across a part's end
+      std::string(254, 'x') + "\x1b\\",
+      "\x1b\\q",
+      "\x1b\x1b\x1b\\",
+      "\x1b[A",  // an ESC that ends it: from there on, a key
+      "\x1b\r\x1bOP",
+      "\x1bP" + std::string(300, 'x'),
+  };
+  for (const std::string& bytes : cases) {
+    const answer whole = decode(bytes, bytes.size(), true, true);
+    for (size_t prefix = 1; prefix <= bytes.size(); ++prefix) {
+      const answer partial = decode(bytes, prefix, true, true);
+      if (partial.status == key_incomplete) continue;
+      EXPECT_EQ(partial, whole) << printable(bytes) << " after " << prefix << " bytes";
+      EXPECT_GE(partial.length, 1) << printable(bytes);
       break;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,19 +13,25 @@ namespace {
 
 constexpr int ext = 256;  // an extended key: 256 + its scan code
 
-// Decodes bytes as a whole input that ends there, the way the reader does once its wait ran out.
+// Decodes bytes as a whole input that ends there, the way the reader does once its wait ran out,
+// in parts of at most the reader's buffer, going on with the rest of a string it is inside.
 std::vector<int> decode_all(const std::string& bytes, bool utf8 = true) {
   std::vector<int> keys;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   int at = 0;
+  bool in_string = false;
   const int length = static_cast<int>(bytes.size());
   while (at < length) {
-    const key_decode_result result = decode_key(data + at, length - at, false, utf8);
+    const int part = std::min(length - at, key_string_limit);
+    const bool more = part < length - at;  // the rest of the input follows
+    const key_decode_result result = in_string ? decode_string_rest(data + at, part, more, utf8)
+                                               : decode_key(data + at, part, more, utf8);
     if (result.status == key_incomplete || result.length < 1) {
       ADD_FAILURE() << "no progress at byte " << at;
       break;
     }
     if (result.status == key_decoded) keys.push_back(result.key);
+    in_string = result.string_goes_on;
     at += result.length;
   }
   return keys;
@@ -36,13 +43,19 @@ struct key_case {
   std::vector<int> keys;
 };
 
+// A run of more than four of the same byte shows as the byte and its count: x{300}.
 std::ostream& operator<<(std::ostream& out, const key_case& c) {
   out << c.terminal << " \"";
-  for (unsigned char byte : c.bytes)
+  for (size_t at = 0; at < c.bytes.size();) {
+    const unsigned char byte = c.bytes[at];
+    const size_t run = std::min(c.bytes.find_first_not_of(char(byte), at), c.bytes.size()) - at;
     if (byte < 0x20 || byte >= 0x7F)
       out << "\\x" << std::hex << int(byte) << std::dec;
     else
       out << byte;
+    if (run > 4) out << "{" << run << "}";
+    at += run > 4 ? run : 1;
+  }
   return out << "\"";
 }
 
@@ -140,6 +153,15 @@ const key_case key_cases[] = {
     {"xterm", "\x1b^private\x07\x1b", {27}},
     {"xterm", "\x1b]0;cut off\x1b[A", {ext + 0x48}},
     {"xterm", "\x1b]0;never ended", {}},
+    // ... whatever their length: nothing in them is a key
+    {"xterm", "\x1b]0;" + std::string(300, 'x') + "\r" + std::string(100, 'y') + "\x07q", {'q'}},
+    {"kitty", "\x1b_G" + std::string(300, 'x') + "\x1b\x1b\x1b\\\r", {13}},
+    {"xterm", "\x1bP" + std::string(5000, 'z') + "\x1b\\\x1b[B", {ext + 0x50}},
+    {"xterm", "\x1b]0;" + std::string(253, 'x') + "\x1b\\q", {'q'}},  // ST across a part's end
+    {"xterm", "\x1b]0;" + std::string(600, 'x') + "\x1b[A", {ext + 0x48}},
+    {"xterm", "\x1b]" + std::string(1000, 'x'), {}},
+    // an ESC before a control byte is no ESC key inside a string
+    {"kitty", "\x1b_Gi=1\x1b\x1b\x1b\r;OK\x1b\\q", {'q'}},
 };
 
 class KeyDecoderTable : public testing::TestWithParam<key_case> {};

@@ -1,5 +1,6 @@
 // The key reader on a pipe: how long a lone ESC waits for the rest of a sequence, as ESCDELAY
-// sets it, and the escape strings a terminal sends split over reads.
+// sets it, the escape strings a terminal sends split over reads, and the idle hook that runs
+// only before a wait.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -70,6 +71,65 @@ TEST(KeyReader, AStringInManyReadsIsDroppedWhole) {
   const timed_parts reply = {
       {0ms, "\x1b]11;rgb:"}, {20ms, "ffff/ffff"}, {20ms, "/ffff\x1b"}, {20ms, "\\"}, {0ms, "\r"}};
   EXPECT_EQ(keys_read(reply, 25), std::vector<int>{13});
+}
+
+TEST(KeyReader, AStringOfAnyLengthIsDroppedWholeOverManyReads) {
+  const std::string long_title = "\x1b]0;" + std::string(300, 'x');
+  EXPECT_EQ(
+      keys_read({{0ms, long_title}, {20ms, "\r" + std::string(300, 'y')}, {20ms, "\x07q"}}, 25),
+      std::vector<int>{'q'});
+  const std::string long_reply = "\x1b_G" + std::string(600, 'x');
+  EXPECT_EQ(keys_read({{0ms, long_reply}, {20ms, "\x1b\x1b\x1b"}, {20ms, "\\\r"}}, 25),
+            std::vector<int>{13});
+}
+
+TEST(KeyReader, AStringWhoseBytesStopHasEnded) {
+  // Its bytes stop for longer than the wait for the rest of a sequence: what follows is keys.
+  EXPECT_EQ(keys_read({{0ms, "\x1b]0;" + std::string(300, 'x')}, {400ms, "\r"}}, 25),
+            std::vector<int>{13});
+}
+
+// The idle hook of the test below: counts its calls, and types a key when a test asks for one.
+int idle_calls = 0;
+int idle_types_into = -1;
+void count_idle() {
+  ++idle_calls;
+  if (idle_types_into >= 0 && write(idle_types_into, "q", 1) != 1) ADD_FAILURE();
+}
+
+TEST(KeyReader, CallsTheIdleHookOnlyWhenNoKeyIsWaiting) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::string ahead;
+  for (int i = 0; i < 39; ++i)
+    ahead += "\x1b[B";
+  ahead += "\x1b]0;a title\x07x";  // a string among the keys waits for nothing either
+  ASSERT_EQ(write(ends[1], ahead.data(), ahead.size()), ssize_t(ahead.size()));
+  key_reader reader;
+  key_reader_init(&reader, ends[0], true, 25);
+  reader.idle = count_idle;
+  idle_calls = 0;
+  idle_types_into = ends[1];
+  int key = 0;
+  for (int i = 0; i < 39; ++i) {
+    ASSERT_EQ(key_reader_next(&reader, -1, &key), key_event_key);
+    EXPECT_EQ(key, ext + 0x50);
+  }
+  ASSERT_EQ(key_reader_next(&reader, -1, &key), key_event_key);
+  EXPECT_EQ(key, 'x');
+  EXPECT_EQ(idle_calls, 0) << "keys typed ahead: no wait, so no idle hook";
+  // Nothing waits now: the hook runs before the wait, and what it types is the next key.
+  ASSERT_EQ(key_reader_next(&reader, -1, &key), key_event_key);
+  EXPECT_EQ(key, 'q');
+  EXPECT_EQ(idle_calls, 1);
+  // A lone ESC waits for the rest of a sequence: the hook runs before that wait too.
+  idle_types_into = -1;
+  ASSERT_EQ(write(ends[1], "\x1b", 1), 1);
+  ASSERT_EQ(key_reader_next(&reader, -1, &key), key_event_key);
+  EXPECT_EQ(key, 27);
+  EXPECT_EQ(idle_calls, 2);
+  close(ends[0]);
+  close(ends[1]);
 }
 
 }  // namespace

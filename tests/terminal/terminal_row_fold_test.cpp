@@ -47,6 +47,10 @@ class RowFold : public testing::TestWithParam<fold_case> {};
 TEST_P(RowFold, LeavesOutTheLowestRepeatedRows) {
   const fold_case& c = GetParam();
   const screen cells = screen_with_runs(c.runs);
+  int repeats = 0;
+  for (const equal_run& run : c.runs)
+    repeats += run.last - run.first;
+  EXPECT_EQ(rows_needed(cells.data()), screen_rows - repeats) << "the size the screen needs";
   screen folded(screen_cell_count);
   row_fold fold;
   ASSERT_EQ(fold_rows(cells.data(), c.rows, folded.data(), &fold), c.fits);
@@ -97,13 +101,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, RowFold, testing::ValuesIn(fold_cases),
                            return name;
                          });
 
-TEST(RowFoldCells, ARowThatDiffersInOneAttributeIsNoRepeat) {
-  screen cells = screen_with_runs({{21, 23}});
-  screen_test::cell_at(cells, 40, 22).attribute ^= 0x80;
-  screen_test::cell_at(cells, 41, 23).character ^= 1;
-  screen folded(screen_cell_count);
-  row_fold fold;
-  EXPECT_FALSE(fold_rows(cells.data(), 24, folded.data(), &fold));
+// A row that differs from the row above in one cell, at either edge or in the middle, in its
+// character or its attribute, is no repeat.
+TEST(RowFoldCells, ARowThatDiffersInOneCellIsNoRepeat) {
+  for (int column : {1, 40, 41, 80})
+    for (bool attribute : {false, true}) {
+      SCOPED_TRACE("column " + std::to_string(column) + (attribute ? ", attribute" : ", glyph"));
+      screen cells = screen_with_runs({{21, 23}});
+      for (int row : {22, 23}) {  // each unlike the row above it
+        screen_cell& cell = screen_test::cell_at(cells, column, row);
+        if (attribute)
+          cell.attribute ^= row == 22 ? 0x80 : 0x01;
+        else
+          cell.character ^= row == 22 ? 1 : 2;
+      }
+      screen folded(screen_cell_count);
+      row_fold fold;
+      EXPECT_FALSE(fold_rows(cells.data(), 24, folded.data(), &fold));
+      EXPECT_EQ(rows_needed(cells.data()), screen_rows);
+    }
 }
 
 }  // namespace

@@ -270,12 +270,16 @@ TEST_F(TerminalTmux, TerminalTypesThatCannotBeUsedAreRefused) {
     const char* message;
   } types[] = {{"env -u TERM", "unknown terminal type \"\""},
                {"TERM=no-such-terminal", "unknown terminal type \"no-such-terminal\""},
-               {"TERM=dumb", "terminal type \"dumb\" cannot place the cursor"}};
+               {"TERM=dumb", "terminal type \"dumb\" cannot place the cursor"},
+               // a TERM that would set the window title and forge a line: shown escaped
+               {"TERM=\"$(printf '\\033]2;owned\\007\\nforged')\"",
+                "unknown terminal type \"\\x1b]2;owned\\x07\\nforged\" (TERM)"}};
   for (const auto& type : types) {
     auto tmux = std::make_unique<tmux_session>(std::string(type.setting) + " " + demo, directory_);
     ASSERT_TRUE(tmux->wait_for_exit()) << type.setting;
     EXPECT_EQ(tmux->exit_status(), 2) << type.setting;
     EXPECT_TRUE(tmux->capture().contains(type.message)) << tmux->capture().text();
+    EXPECT_NE(tmux->pane_format("#{pane_title}"), "owned");
     EXPECT_TRUE(std::filesystem::is_empty(directory_));
   }
 }
@@ -301,10 +305,11 @@ TEST_F(TerminalTmux, CursorTypesShowAtTheConsoleCursor) {
             "1 20 " + std::to_string(line.size()));
 }
 
-// Too narrow for the screen: the message, while keys still reach the program.
+// Too narrow for the screen: the message, naming the size the demo's screen needs (three of its
+// rows repeat the row above), while keys still reach the program.
 TEST_F(TerminalTmux, ASmallTerminalShowsTheMessageAndKeepsTheKeys) {
   auto tmux = std::make_unique<tmux_session>(demo, directory_, 70, 20);
-  ASSERT_TRUE(tmux->wait_for_text("needs a terminal of at least 80x25")) << tmux->capture().text();
+  ASSERT_TRUE(tmux->wait_for_text("needs a terminal of at least 80x22")) << tmux->capture().text();
   tmux->send_keys({"b"});
   tmux->resize(80, 25);
   ASSERT_TRUE(tmux->wait_for_text("keys read: 1, last key: 98")) << tmux->capture().text();
@@ -325,7 +330,7 @@ TEST_F(TerminalTmux, TheSizeMessageIsNeverCut) {
       for (std::string word; line >> word;)
         words += word + " ";
     }
-    EXPECT_EQ(words, "This program needs a terminal of at least 80x25 characters. This one has " +
+    EXPECT_EQ(words, "This screen needs a terminal of at least 80x22 characters. This one has " +
                          std::to_string(columns) + "x20: please make it larger. ")
         << screen.text();
   }
@@ -333,12 +338,12 @@ TEST_F(TerminalTmux, TheSizeMessageIsNeverCut) {
 
 TEST_F(TerminalTmux, ASignalWhileTooSmallLeavesTheMessageAndAFreshLine) {
   auto tmux = std::make_unique<tmux_session>(demo, directory_, 70, 20);
-  ASSERT_TRUE(tmux->wait_for_text("needs a terminal of at least 80x25"));
+  ASSERT_TRUE(tmux->wait_for_text("needs a terminal of at least 80x22"));
   tmux->signal_program(SIGTERM);
   ASSERT_TRUE(tmux->wait_for_exit());
   EXPECT_EQ(tmux->exit_status(), 128 + SIGTERM);
   const pane_screen screen = tmux->capture();
-  EXPECT_TRUE(screen.contains("needs a terminal of at least 80x25"));
+  EXPECT_TRUE(screen.contains("needs a terminal of at least 80x22"));
   // The shell writes on the line below the message ("Terminated", then its prompt).
   EXPECT_EQ(screen.row_text(2).find("This one has 70x20"), 0u) << screen.text();
   EXPECT_EQ(tmux->pane_format("#{cursor_flag} #{cursor_x}"), "1 0");

@@ -66,13 +66,16 @@ int scan_code_of(pc_key_name name, int modifiers) {
 }
 
 key_decode_result decoded(int key, int length) {
-  return {key_decoded, key, length};
+  return {key_decoded, key, length, false};
 }
 key_decode_result skipped(int length) {
-  return {key_skipped, 0, length};
+  return {key_skipped, 0, length, false};
+}
+key_decode_result string_part(int length) {
+  return {key_skipped, 0, length, true};
 }
 key_decode_result incomplete() {
-  return {key_incomplete, 0, 0};
+  return {key_incomplete, 0, 0, false};
 }
 key_decode_result pc_key(pc_key_name name, int modifiers, int length) {
   if (name == pc_none) return skipped(length);
@@ -275,21 +278,38 @@ bool starts_string(int second_byte) {
   return second_byte == ']' || second_byte == 'P' || second_byte == '_' || second_byte == '^';
 }
 
-// Pre: bytes start with ESC and a string's introducer. The string is dropped to its terminator;
-// one without a terminator within key_string_limit bytes is dropped up to there, and an ESC
-// that is no ST inside it starts what comes next. Alone, "ESC P" is Alt with P, as "ESC O" is.
-key_decode_result decode_string(const uint8_t* bytes, int length, bool more_may_follow) {
-  for (int i = 2; i < length; ++i) {
-    if (i == key_string_limit - 1) return skipped(i);
+// Whether ESC followed by this byte inside a string leaves it for what comes next. Not before a
+// control byte: that is the ESC key, and a key pressed is never inside a string (the ESC key
+// comes alone), so the ESC is the string's (and ESC ESC or ESC CR in it is no key).
+bool leaves_string(int byte_after_escape) {
+  return byte_after_escape >= 0x20 && byte_after_escape != 0x7F && byte_after_escape != '\\';
+}
+
+// Pre: bytes[from..length) are inside a string. Skips to after its terminator (BEL, ST), or to
+// an ESC that leaves it, which starts what comes next. Without a terminator in the first
+// key_string_limit bytes, those are a part of the string (string_goes_on), and no byte past
+// them is looked at: an ESC that ends the part starts the next one. Short of that, the answer
+// is incomplete while more may follow, else the string ends with the bytes there are.
+key_decode_result string_end(const uint8_t* bytes, int from, int length, bool more_may_follow) {
+  for (int i = from; i < length; ++i) {
+    if (i == key_string_limit) return string_part(i);
     if (bytes[i] == bell) return skipped(i + 1);
-    if (bytes[i] == escape) {
-      if (i + 1 == length) break;  // an ST's second byte may follow
-      return skipped(bytes[i + 1] == '\\' ? i + 2 : i);
-    }
+    if (bytes[i] != escape) continue;
+    if (i + 1 == key_string_limit) return string_part(i);
+    if (i + 1 == length) break;  // an ST's second byte may follow
+    if (bytes[i + 1] == '\\') return skipped(i + 2);
+    if (leaves_string(bytes[i + 1])) return skipped(i);
   }
-  if (more_may_follow) return incomplete();
-  if (length == 2 && bytes[1] == 'P') return decoded(extended + alt_scan_code('p'), 2);
-  return skipped(length);
+  if (length == key_string_limit) return string_part(length);
+  return more_may_follow ? incomplete() : skipped(length);
+}
+
+// Pre: bytes start with ESC and a string's introducer. Alone, "ESC P" is Alt with P, as "ESC O"
+// is.
+key_decode_result decode_string(const uint8_t* bytes, int length, bool more_may_follow) {
+  if (length == 2 && !more_may_follow && bytes[1] == 'P')
+    return decoded(extended + alt_scan_code('p'), 2);
+  return string_end(bytes, 2, length, more_may_follow);
 }
 
 // ESC at once followed by a character: Alt with a letter, a digit, '-' or '=' is the PC
@@ -320,4 +340,12 @@ key_decode_result decode_key(const uint8_t* bytes, int length, bool more_may_fol
   if (first == 0x7F) return decoded('\b', 1);       // the Backspace key of most terminals
   if (first >= 0x80 && utf8) return decode_utf8(bytes, length, more_may_follow);
   return decoded(first, 1);
+}
+
+key_decode_result decode_string_rest(const uint8_t* bytes, int length, bool more_may_follow,
+                                     bool utf8) {
+  // An ESC that leaves the string, first: what comes next starts with it.
+  if (bytes[0] == escape && length > 1 && leaves_string(bytes[1]))
+    return decode_key(bytes, length, more_may_follow, utf8);
+  return string_end(bytes, 0, length, more_may_follow);
 }

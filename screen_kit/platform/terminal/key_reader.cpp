@@ -45,6 +45,8 @@ void key_reader_init(key_reader* reader, int fd, bool utf8, int escape_wait_ms) 
   reader->utf8 = utf8;
   reader->escape_wait_ms = escape_wait_ms;
   reader->count = 0;
+  reader->in_string = false;
+  reader->idle = nullptr;
 }
 
 key_event key_reader_next(key_reader* reader, int wake_fd, int* key) {
@@ -52,24 +54,36 @@ key_event key_reader_next(key_reader* reader, int wake_fd, int* key) {
   for (;;) {
     int timeout_ms = -1;
     if (reader->count > 0) {
+      const uint8_t* bytes = reader->pending;
       const key_decode_result result =
-          decode_key(reader->pending, reader->count, !waited_out, reader->utf8);
-      if (result.status == key_decoded) {
+          reader->in_string ? decode_string_rest(bytes, reader->count, !waited_out, reader->utf8)
+                            : decode_key(bytes, reader->count, !waited_out, reader->utf8);
+      if (result.status != key_incomplete) {
         consume(reader, result.length);
+        reader->in_string = result.string_goes_on;
+      }
+      if (result.status == key_decoded) {
         *key = result.key;
         return key_event_key;
       }
       if (result.status == key_skipped) {
-        consume(reader, result.length);
         waited_out = false;
         continue;
       }
+    }
+    if (reader->count > 0 || reader->in_string) {
       const bool lone_escape = reader->count == 1 && reader->pending[0] == 0x1B;
       timeout_ms = reader->escape_wait_ms;
       if (!lone_escape && timeout_ms < sequence_wait_ms) timeout_ms = sequence_wait_ms;
     }
-    const wait_result waited = wait_for_input(reader, wake_fd, timeout_ms);
+    wait_result waited = wait_for_input(reader, wake_fd, 0);  // what is there goes first
+    if (waited == wait_timeout && timeout_ms != 0) {
+      if (reader->idle) reader->idle();
+      waited = wait_for_input(reader, wake_fd, timeout_ms);
+    }
     if (waited == wait_timeout) {
+      // A string whose bytes stopped coming has ended: what comes later is keys again.
+      if (reader->count == 0) reader->in_string = false;
       waited_out = true;
       continue;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Reads key presses from the terminal: gathers bytes until they decode to a key, takes a lone
 // ESC as the ESC key after a short wait, and wakes up for events signalled on a wake-up pipe.
+// Keys already waiting are taken without a wait; only before it waits does the reader call its
+// idle hook, so that keys typed ahead are answered by one screen update, not one each.
 
 #include <stdint.h>
 
@@ -15,6 +17,9 @@ struct key_reader {
   int escape_wait_ms;
   uint8_t pending[key_string_limit];  // the longest the decoder waits for
   int count;
+  bool in_string;  // inside a terminal string that goes on past what the decoder waits for
+  // Called when no byte is waiting and the reader is about to wait for one; null: none.
+  void (*idle)();
 };
 
 // The wait for a lone ESC that ESCDELAY (its value, or null when unset) asks for, in
@@ -29,7 +34,7 @@ enum key_event {
 };
 
 // escape_wait_ms: how long a lone ESC waits for the rest of a sequence; the rest of a sequence
-// already begun waits at least as long.
+// already begun waits at least as long. The idle hook starts out null.
 void key_reader_init(key_reader* reader, int fd, bool utf8, int escape_wait_ms);
 // Waits for the next key, or until wake_fd (-1: none) becomes readable.
 key_event key_reader_next(key_reader* reader, int wake_fd, int* key);

@@ -14,6 +14,13 @@ bool same_as_row_above(const screen_cell* cells, int row) {
 
 }  // namespace
 
+int rows_needed(const screen_cell* cells) {
+  int needed = screen_rows;
+  for (int row = 1; row < screen_rows; ++row)
+    if (same_as_row_above(cells, row)) --needed;
+  return needed;
+}
+
 bool fold_rows(const screen_cell* cells, int rows, screen_cell* folded, row_fold* fold) {
   bool left_out[screen_rows] = {};
   int missing = screen_rows - rows;

@@ -11,6 +11,10 @@ struct row_fold {
                                       // its own, or for a row left out the kept row above it
 };
 
+// The fewest terminal rows that show cells: the screen's rows less those identical to the row
+// above them.
+int rows_needed(const screen_cell* cells);
+
 // Pre: rows >= 1. Fills folded (screen_cell_count cells; the kept rows first, the rest
 // unspecified) and fold. Returns false when fewer rows than needed are identical to the row
 // above them. A terminal of 25 rows or more keeps every row.

@@ -15,6 +15,7 @@
 #include "console_backend.h"
 #include "key_reader.h"
 #include "output_buffer.h"
+#include "outside_text.h"
 #include "row_fold.h"
 #include "screen_painter.h"
 #include "terminal_caps.h"
@@ -29,11 +30,15 @@ struct backend_state {
   output_buffer out;
   screen_painter painter;
   key_reader keys;
-  int rows, columns;   // the terminal's size
-  bool message_shown;  // the screen does not fit: the size message shows instead of the cells
+  int rows, columns;  // the terminal's size
+  // The screen does not fit: the size message shows instead of the cells, naming this many rows
+  // (0: no message shows).
+  int message_rows;
   bool started;
   bool repaint_due;  // a resize or a continue: the next paint is whole
-  // The last presentation, for redrawing after a resize or a continue.
+  bool present_due;  // cells were presented that the terminal does not show yet
+  // The last presentation: painted once no key is waiting, and again after a resize or a
+  // continue.
   const screen_cell* cells;
   int cursor_column, cursor_row, cursor_type;
   screen_cell fitted[screen_cell_count];  // the cells as the terminal shows them (see row_fold.h)
@@ -60,13 +65,17 @@ void terminal_size(int* rows, int* columns) {
   *columns = size.ws_col ? size.ws_col : screen_columns;
 }
 
-// Hands the signal handlers the bytes that give the terminal back as it now shows; after the
-// size message, the shell's prompt goes to a line of its own.
+// Hands the signal handlers the bytes that give the terminal back as it now shows (attributes,
+// character set, autowrap, cursor); after the size message, the shell's prompt goes to a line of
+// its own.
 void update_give_back() {
   output_buffer bytes;
   output_init(&bytes, -1);
+  // An update that a signal cuts short may have switched the line-drawing set on since the
+  // last one that ended: the give-back switches it off whatever the painter last knew.
+  if (!state.painter.line_drawing_on) output_text(&bytes, state.profile.caps.exit_line_drawing);
   painter_output_exit(&state.painter, &bytes);
-  if (state.message_shown) output_text(&bytes, "\r\n");
+  if (state.message_rows) output_text(&bytes, "\r\n");
   hold_set_give_back(bytes.bytes, bytes.length);
 }
 
@@ -91,8 +100,9 @@ void output_wrapped(output_buffer* out, const char* text, int columns) {
   }
 }
 
-// The message goes out whole on any width: the margins the painter turned off are turned on.
-void show_size_message() {
+// The message names the size the screen needs (rows: those it cannot do without, see
+// row_fold.h) and goes out whole on any width: the margins the painter turned off are turned on.
+void show_size_message(int rows) {
   const terminal_caps& caps = state.profile.caps;
   output_buffer* out = &state.out;
   output_text(out, caps.exit_line_drawing);
@@ -100,8 +110,8 @@ void show_size_message() {
   output_text(out, caps.margins_on);
   output_text(out, caps.clear_all);
   char text[96];
-  snprintf(text, sizeof text, "This program needs a terminal of at least %dx%d characters.",
-           screen_columns, screen_rows);
+  snprintf(text, sizeof text, "This screen needs a terminal of at least %dx%d characters.",
+           screen_columns, rows);
   output_wrapped(out, text, state.columns);
   output_text(out, "\r\n");
   snprintf(text, sizeof text, "This one has %dx%d: please make it larger.", state.columns,
@@ -109,7 +119,7 @@ void show_size_message() {
   output_wrapped(out, text, state.columns);
   output_flush(out);
   painter_invalidate(&state.painter, state.rows, state.columns);
-  state.message_shown = true;
+  state.message_rows = rows;
   update_give_back();
 }
 
@@ -127,10 +137,11 @@ bool fit_screen(const screen_cell* cells, int* cursor_row) {
 // Shows the cells with as few rows left out as the terminal needs, or the size message.
 void show(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
   if (!fit_screen(cells, &cursor_row)) {
-    if (!state.message_shown) show_size_message();
+    const int rows = rows_needed(cells);
+    if (state.message_rows != rows) show_size_message(rows);
     return;
   }
-  state.message_shown = false;
+  state.message_rows = 0;
   painter_paint(&state.painter, state.fitted, cursor_column, cursor_row, cursor_type);
   output_flush(&state.out);
   update_give_back();
@@ -143,24 +154,33 @@ void repaint_whole_screen() {
   state.repaint_due = false;
   terminal_size(&state.rows, &state.columns);
   painter_invalidate(&state.painter, state.rows, state.columns);
-  state.message_shown = false;
+  state.message_rows = 0;
   if (state.cells)
     show(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
   else if (state.columns < screen_columns)
-    show_size_message();
+    show_size_message(screen_rows);  // no screen yet: the most a screen may need
 }
 
+// Keys typed ahead are answered by one update: the cells are painted only once no key is
+// waiting (paint_when_idle), not at each of the program's key waits.
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
   if (hold_take_wakeup()) state.repaint_due = true;  // resized or continued while busy
   state.cells = cells;
   state.cursor_column = cursor_column;
   state.cursor_row = cursor_row;
   state.cursor_type = cursor_type;
-  if (!hold_take_back()) return;  // in the background: drawn once the terminal is ours again
+  state.present_due = true;
+}
+
+// The key reader's idle hook: it is about to wait, so the terminal shows the last presentation
+// (in the background: once the terminal is ours again, after the wake-up that brings it back).
+void paint_when_idle() {
+  if (!hold_take_back()) return;
   if (state.repaint_due)
     repaint_whole_screen();
-  else
-    show(cells, cursor_column, cursor_row, cursor_type);
+  else if (state.present_due)
+    show(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
+  state.present_due = false;
 }
 
 // Continued in the background: waits, touching nothing of the terminal, for a wake-up or for a
@@ -182,7 +202,6 @@ int next_key() {
       state.repaint_due = true;
       continue;
     }
-    if (state.repaint_due) repaint_whole_screen();
     int key = 0;
     switch (key_reader_next(&state.keys, hold_wake_fd(), &key)) {
       case key_event_key:
@@ -214,10 +233,11 @@ void finish_at_exit() {
 
 bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   static terminal_caps caps;
-  static char why[128];
-  const char* type = getenv("TERM");
+  static char why[160];
+  char type[96];  // TERM as it may be shown: whatever it holds acts on no terminal
+  escape_outside_text(type, sizeof type, getenv("TERM") ? getenv("TERM") : "");
   if (!terminal_caps_load(&caps, nullptr, out_fd)) {
-    snprintf(why, sizeof why, "unknown terminal type \"%s\" (TERM)", type ? type : "");
+    snprintf(why, sizeof why, "unknown terminal type \"%s\" (TERM)", type);
     *reason = why;
     return false;
   }
@@ -236,9 +256,11 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
   terminal_size(&state.rows, &state.columns);
   painter_init(&state.painter, &state.profile, &state.out, state.rows, state.columns);
   key_reader_init(&state.keys, in_fd, state.profile.utf8, escape_wait_from(getenv("ESCDELAY")));
+  state.keys.idle = paint_when_idle;
   state.cells = nullptr;
-  state.message_shown = false;
+  state.message_rows = 0;
   state.repaint_due = false;
+  state.present_due = false;
   update_give_back();
   repaint_whole_screen();
   static bool exit_hook_added = false;
@@ -259,7 +281,7 @@ void terminal_backend_finish() {
   // The last screen, at the size the terminal has now; one that does not fit shows what does.
   int rows, columns;
   terminal_size(&rows, &columns);
-  if (rows != state.rows || columns != state.columns || state.message_shown) {
+  if (rows != state.rows || columns != state.columns || state.message_rows) {
     state.rows = rows;
     state.columns = columns;
     painter_invalidate(&state.painter, rows, columns);

@@ -83,10 +83,16 @@ void enter_raw_modes() {
 
 // Async-signal-safe: the bytes, then the modes. The bytes get a short while to go out, so a
 // terminal that nobody reads cannot hold the program; the modes are set whatever was written.
+// Should its output still be full after that while, what it holds (a screen update perhaps cut
+// off inside a sequence) is dropped and the bytes are sent again whole, in one more bounded
+// write: a reader that comes back finds the terminal's restore at the end of the stream.
 void give_terminal_back() {
   const give_back_bytes& bytes = give_back[give_back_current];
   const int fd = output.fd >= 0 ? output.fd : input.fd;
-  write_within(fd, bytes.bytes, bytes.count, give_back_wait_ms);
+  if (!write_within(fd, bytes.bytes, bytes.count, give_back_wait_ms)) {
+    tcflush(fd, TCOFLUSH);
+    write_within(fd, bytes.bytes, bytes.count, give_back_wait_ms);
+  }
   tcsetattr(input.fd, TCSANOW, &input.modes);
   if (output.fd >= 0) tcsetattr(output.fd, TCSANOW, &output.modes);
   modes_given_back = 1;

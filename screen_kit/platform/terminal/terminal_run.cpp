@@ -7,6 +7,7 @@
 
 #include "command_line.h"
 #include "exit_status.h"
+#include "outside_text.h"
 #include "terminal_backend.h"
 
 namespace {
@@ -26,8 +27,9 @@ int print_version(const program_about& about) {
 }
 
 int refuse(const program_about& about, const char* argument) {
-  fprintf(stderr, "%s: unexpected argument '%s' (see %s --help)\n", about.name, argument,
-          about.name);
+  char shown[256];  // the argument as it may be shown: whatever it holds acts on no terminal
+  escape_outside_text(shown, sizeof shown, argument);
+  fprintf(stderr, "%s: unexpected argument '%s' (see %s --help)\n", about.name, shown, about.name);
   return exit_bad_argument;
 }
 
