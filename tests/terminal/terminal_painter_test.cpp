@@ -168,6 +168,10 @@ class model_terminal {
         --row_;
       return "";
     }
+    if (kind == 'D') {  // index: a line feed that never returns the carriage
+      line_feed();
+      return "";
+    }
     if (kind == '(' || kind == ')') {  // G0 or G1 designated: DEC line drawing or ASCII
       (kind == '(' ? g0_line_drawing_ : g1_line_drawing_) =
           *i < bytes.size() && bytes[(*i)++] == '0';
@@ -441,21 +445,24 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
     return std::string(out_.bytes, static_cast<size_t>(out_.length));
   }
 
-  // Every cell of the screen as the terminal shows it, or the first that differs.
+  // Every cell of the screen as the terminal shows it, or the first that differs; on a
+  // terminal larger than the screen, every cell outside it still blank in the terminal's own
+  // colours.
   testing::AssertionResult shows(const model_terminal& terminal, screen* s) {
-    return shows_cells(s, [&](int r, int c) {
+    return shows_cells(terminal, s, [&](int r, int c) {
       return std::make_pair(difference(profile_, terminal.at(r, c), s->at(r, c)),
                             terminal.at(r, c).glyph);
     });
   }
   testing::AssertionResult shows(const vterm_test::terminal& terminal, screen* s) {
-    return shows_cells(s, [&](int r, int c) {
+    return shows_cells(terminal, s, [&](int r, int c) {
       return std::make_pair(vterm_difference(profile_, terminal.at(r, c), s->at(r, c)),
                             terminal.at(r, c).glyph);
     });
   }
-  template <typename Difference>
-  testing::AssertionResult shows_cells(screen* s, const Difference& difference_at) {
+  template <typename Terminal, typename Difference>
+  testing::AssertionResult shows_cells(const Terminal& terminal, screen* s,
+                                       const Difference& difference_at) {
     const profile_case& p = GetParam();
     for (int r = 0; r < std::min(screen_rows, p.rows); ++r)
       for (int c = 0; c < std::min(screen_columns, p.columns); ++c) {
@@ -466,6 +473,16 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
                  << wrong << " differs at row " << r + 1 << ", column " << c + 1 << ": code "
                  << int(s->at(r, c).character) << " attribute " << int(s->at(r, c).attribute)
                  << ", shown " << glyph;
+      }
+    for (int r = 0; r < p.rows; ++r)
+      for (int c = 0; c < p.columns; ++c) {
+        if (r < screen_rows && c < screen_columns) continue;
+        const auto& shown = terminal.at(r, c);
+        if (shown.glyph != ' ' || shown.background >= 0 || shown.reverse)
+          return testing::AssertionFailure()
+                 << "outside the screen, row " << r + 1 << ", column " << c + 1 << " shows glyph "
+                 << shown.glyph << " on background " << shown.background
+                 << (shown.reverse ? " reversed" : "");
       }
     return testing::AssertionSuccess();
   }
@@ -582,6 +599,14 @@ const profile_case profile_cases[] = {
     {"xterm-256color", true, 25, 80, at_once},
     {"linux", false, 25, 80, at_once},
     {"screen-256color", false, 25, 80, at_once},
+    // Wider and taller than the screen: a scroll must not fill the columns past it.
+    {"xterm-256color", true, 43, 132, late},
+    {"linux", false, 28, 110, late},
+    {"screen", true, 28, 110, late},
+    {"vt100", true, 28, 110, late},
+    {"vt220", false, 28, 110, late},
+    {"ansi", true, 28, 110, at_once},
+    {"ansi", true, 43, 132, at_once},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal, testing::ValuesIn(profile_cases));
