@@ -104,10 +104,24 @@ bool current_style_shows(const screen_painter* p, int32_t look) {
   return same_style(style_of_attribute(*p->profile, attribute_of(look)), p->style);
 }
 
+// Whether, after a glyph in the last column, the cursor is sure to be still in that row: an
+// ANSI terminal that waits to wrap until the next glyph (xenl the VT100 way), or whose margins
+// are off. Only a carriage return or an absolute move is sure to leave it then.
+bool stays_at_margin(const screen_painter* p) {
+  const terminal_caps& caps = p->profile->caps;
+  return p->profile->ansi_moves && (caps.newline_glitch || caps.margins_off[0]);
+}
+
+// The cursor column that stands for the last column's margin, where the terminal may be waiting
+// to wrap: past the last column, so that no move counts from there.
+int margin_column(const screen_painter* p) {
+  return p->columns;
+}
+
 void advance_cursor(screen_painter* p) {
   if (p->cursor_column < 0) return;
-  // At the last column the terminal either waits to wrap or stays: no longer certain.
-  if (++p->cursor_column >= p->columns) p->cursor_row = p->cursor_column = -1;
+  if (++p->cursor_column < p->columns) return;
+  if (!stays_at_margin(p)) p->cursor_row = p->cursor_column = -1;  // wrapped, or not certain
 }
 
 // --- cursor moves ------------------------------------------------------------------------
@@ -172,6 +186,17 @@ void cheapest_move(const screen_painter* p, int row, int column, move* best) {
   absolute_move(p, row, column, best);
   if (!p->profile->ansi_moves || p->cursor_row < 0) return;
   move candidate;
+  if (p->cursor_column == margin_column(p)) {
+    if (row != p->cursor_row) return;
+    horizontal_move(0, column, &candidate);
+    if (candidate.length + 1 < best->length) {
+      memmove(candidate.bytes + 1, candidate.bytes, static_cast<size_t>(candidate.length) + 1);
+      candidate.bytes[0] = '\r';
+      candidate.length += 1;
+      *best = candidate;
+    }
+    return;
+  }
   if (row == p->cursor_row) {
     horizontal_move(p->cursor_column, column, &candidate);
     consider(best, candidate);
