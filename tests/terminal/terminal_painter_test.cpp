@@ -125,6 +125,7 @@ class model_terminal {
       column_ = 0;
       line_feed();
     }
+    last_glyph_ = point;
     model_cell cell = pen_;
     cell.glyph = point;
     cell.line_drawing = shifted_ ? g1_line_drawing_ : g0_line_drawing_;
@@ -211,6 +212,12 @@ class model_terminal {
       return "";
     }
     if (marks == " ") return final_byte == 'q' ? "" : "unexpected CSI sequence";
+    if (final_byte == 'b') {  // the last glyph repeated, wrapping as the glyphs themselves would
+      if (last_glyph_ == 0) return "a repeat with no glyph before it";
+      for (int k = 0; k < parameter(parameters, 0, 1); ++k)
+        put(last_glyph_);
+      return "";
+    }
     if (final_byte != 'm') wrap_pending_ = false;
     switch (final_byte) {
       case 'H':
@@ -274,6 +281,7 @@ class model_terminal {
   std::vector<model_cell> cells_;
   model_cell pen_;
   int row_ = 0, column_ = 0, top_ = 0, bottom_ = 0;
+  uint32_t last_glyph_ = 0;
   bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false;
   // Both sets start as ASCII, as on tmux, GNU screen and libvterm: SO shows letters until
   // ESC ) 0 has designated the line-drawing set as G1.

@@ -14,6 +14,7 @@
 #include "cp437_unicode.h"
 #include "line_scroll.h"
 #include "region_scroll.h"
+#include "repeat_run.h"
 
 namespace {
 
@@ -302,6 +303,31 @@ void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
   advance_cursor(p);
 }
 
+// Sends a run of cells of one look as its glyph and a repeat count where the terminal repeats
+// and that is shorter; returns how many cells that covered, 0 when it is not. A glyph of the
+// line-drawing set is not repeated: which set the terminal repeats it in is not sure. Nor does
+// a run end next to the last column: libvterm (the terminal of several editors) then takes the
+// cursor for one waiting to wrap, and wraps the glyph that follows.
+int repeat_run(screen_painter* p, const int32_t* looks, int row, int column) {
+  const terminal_profile& profile = *p->profile;
+  const int32_t look = looks[row * screen_columns + column];
+  const uint8_t character = character_of(look);
+  if (!profile.repeats || line_drawing_byte(profile, character) != 0) return 0;
+  int run = same_run(p, looks, row, column);
+  if (bottom_right_scrolls(p, row, column + run - 1)) --run;
+  if (column + run == p->columns - 1) --run;
+  char sequence[repeat_sequence_size];
+  const int length = repeat_sequence(sequence, run - 1, glyph_length(profile, character));
+  if (length == 0) return 0;
+  paint_cell(p, looks, row, column);
+  output_bytes(p->out, sequence, length);
+  for (int c = column + 1; c < column + run; ++c) {
+    p->shown[row * screen_columns + c] = look;
+    advance_cursor(p);
+  }
+  return run;
+}
+
 // Whether a cell of look shows as it should in style (whatever the character set).
 bool style_shows(const terminal_profile& profile, const terminal_style& style, int32_t look) {
   if (look == cleared_look) return style_clears(style);
@@ -315,8 +341,10 @@ void paint_cells(screen_painter* p, const int32_t* looks, int row, const termina
     if (p->shown[row * screen_columns + column] == look) continue;
     if (only && !style_shows(*p->profile, *only, look)) continue;
     move_cursor(p, row, column);
-    if (const int erased = erase_run(p, looks, row, column)) {
-      column += erased - 1;
+    int covered = repeat_run(p, looks, row, column);
+    if (!covered) covered = erase_run(p, looks, row, column);
+    if (covered) {
+      column += covered - 1;
       continue;
     }
     paint_cell(p, looks, row, column);

@@ -75,6 +75,7 @@ bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) 
   copy_string(caps->lines_delete, "dl");
   copy_string(caps->lines_insert, "il");
   copy_string(caps->ring_bell, "bel");
+  copy_string(caps->repeat_character, "rep");
   const int colours = tigetnum("colors");
   caps->colours = colours > 0 ? colours : 0;
   caps->background_erase = has_flag("bce");

@@ -36,6 +36,7 @@ struct terminal_caps {
   char lines_delete[terminal_cap_size];      // dl, parameter the count
   char lines_insert[terminal_cap_size];      // il
   char ring_bell[terminal_cap_size];         // bel
+  char repeat_character[terminal_cap_size];  // rep, parameters the character and the count
   int colours;                               // colors, 0 when absent
   bool background_erase;                     // bce: erasing fills with the current background
   bool auto_margins;                         // am
