@@ -48,8 +48,8 @@ constexpr region_scroll list_up = {6, 18, 1}, list_down = {6, 18, -1};
 constexpr const char *dl1 = "\x1b[M", *il1 = "\x1b[L", *dl = "\x1b[%p1%dM", *il = "\x1b[%p1%dL";
 
 const line_case line_cases[] = {
-    {"up: the top row goes, a blank comes in at the bottom", dl1, il1, "", "", list_up, true, 6,
-     18, "\x1b[M", "\x1b[L"},
+    {"up: the top row goes, a blank comes in at the bottom", dl1, il1, "", "", list_up, true, 6, 18,
+     "\x1b[M", "\x1b[L"},
     {"down: the bottom row goes, a blank comes in at the top", dl1, il1, "", "", list_down, true,
      18, 6, "\x1b[M", "\x1b[L"},
     {"the counted forms, given one", "", "", dl, il, list_up, true, 6, 18, "\x1b[1M", "\x1b[1L"},

@@ -28,17 +28,17 @@ TEST_P(RepeatSequence, IsUsedOnlyWhereShorter) {
 }
 
 const repeat_case repeat_cases[] = {
-    {0, 1, ""},                   // nothing to repeat
-    {-3, 1, ""},                  // nor here
-    {3, 1, ""},                   // ESC [ 3 b is longer than three blanks
-    {4, 1, ""},                   // and as long as four
-    {5, 1, "\x1b[5b"},            // shorter than five
-    {1, 3, ""},                   // one line glyph in UTF-8 is shorter
-    {2, 3, "\x1b[2b"},            // two are longer than the sequence
-    {9, 1, "\x1b[9b"},            // the last count of one digit
-    {10, 1, "\x1b[10b"},          // two digits
-    {79, 3, "\x1b[79b"},          // a frame's whole line
-    {10000, 1, "\x1b[10000b"},    // far past any terminal's width
+    {0, 1, ""},                 // nothing to repeat
+    {-3, 1, ""},                // nor here
+    {3, 1, ""},                 // ESC [ 3 b is longer than three blanks
+    {4, 1, ""},                 // and as long as four
+    {5, 1, "\x1b[5b"},          // shorter than five
+    {1, 3, ""},                 // one line glyph in UTF-8 is shorter
+    {2, 3, "\x1b[2b"},          // two are longer than the sequence
+    {9, 1, "\x1b[9b"},          // the last count of one digit
+    {10, 1, "\x1b[10b"},        // two digits
+    {79, 3, "\x1b[79b"},        // a frame's whole line
+    {10000, 1, "\x1b[10000b"},  // far past any terminal's width
 };
 
 INSTANTIATE_TEST_SUITE_P(Counts, RepeatSequence, testing::ValuesIn(repeat_cases));

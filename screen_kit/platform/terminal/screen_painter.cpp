@@ -1,8 +1,5 @@
-// The painter: shadow copy, difference, cursor moves, glyphs.
-//
-// A cell's look is its character (0 shows as a blank) and attribute packed in one number, so
-// that two cells that look alike compare equal and are not sent again; every blank that looks
-// like a cleared cell has the one look cleared_look.
+// The painter: shadow copy, difference, glyphs and styles, and the choice of how each change
+// goes out. The cursor moves are in cursor_moves.cpp, a band scroll's steps in band_scroll.cpp.
 
 #include "screen_painter.h"
 
@@ -13,14 +10,13 @@
 #include "console.h"
 #include "cp437_unicode.h"
 #include "line_scroll.h"
+#include "painter_parts.h"
 #include "region_scroll.h"
 #include "repeat_run.h"
 
-namespace {
+using namespace painter_parts;
 
-constexpr int32_t unknown_look = -1;
-constexpr int32_t cleared_look = ' ' | 1 << 16;  // its attribute reads as 0
-constexpr int move_buffer_size = 24;
+namespace {
 
 int32_t look_of(const terminal_profile& profile, screen_cell cell) {
   const int character = cell.character == 0 ? ' ' : cell.character;
@@ -28,22 +24,8 @@ int32_t look_of(const terminal_profile& profile, screen_cell cell) {
   return character | (cell.attribute << 8);
 }
 
-uint8_t character_of(int32_t look) {
-  return static_cast<uint8_t>(look & 0xFF);
-}
-uint8_t attribute_of(int32_t look) {
-  return static_cast<uint8_t>((look >> 8) & 0xFF);
-}
-
 bool is_blank(uint8_t character) {
   return character == ' ' || character == 0 || character == 0xFF;
-}
-
-int visible_rows(const screen_painter* p) {
-  return p->rows < screen_rows ? p->rows : screen_rows;
-}
-int visible_columns(const screen_painter* p) {
-  return p->columns < screen_columns ? p->columns : screen_columns;
 }
 
 // --- glyphs ------------------------------------------------------------------------------
@@ -55,12 +37,6 @@ char line_drawing_byte(const terminal_profile& profile, uint8_t character) {
   return letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
 }
 
-int glyph_length(const terminal_profile& profile, uint8_t character) {
-  if (!profile.utf8) return 1;
-  char bytes[3];
-  return cp437_to_utf8(character, bytes);
-}
-
 // Terminals whose smacs shifts to G1 (SO) show letters until enacs has designated the
 // line-drawing set as G1; anything that resets the terminal may undo that, so it is sent once
 // after each clear, before the first line.
@@ -69,6 +45,16 @@ void enter_line_drawing(screen_painter* p) {
   if (!p->line_drawing_enabled) output_text(p->out, caps.enable_line_drawing);
   p->line_drawing_enabled = true;
   output_text(p->out, caps.enter_line_drawing);
+}
+
+}  // namespace
+
+namespace painter_parts {
+
+int glyph_length(const terminal_profile& profile, uint8_t character) {
+  if (!profile.utf8) return 1;
+  char bytes[3];
+  return cp437_to_utf8(character, bytes);
 }
 
 void output_glyph(screen_painter* p, uint8_t character) {
@@ -105,137 +91,9 @@ bool current_style_shows(const screen_painter* p, int32_t look) {
   return same_style(style_of_attribute(*p->profile, attribute_of(look)), p->style);
 }
 
-// Whether, after a glyph in the last column, the cursor is sure to be still in that row: an
-// ANSI terminal that waits to wrap until the next glyph (xenl the VT100 way), or whose margins
-// are off. Only a carriage return or an absolute move is sure to leave it then.
-bool stays_at_margin(const screen_painter* p) {
-  const terminal_caps& caps = p->profile->caps;
-  return p->profile->ansi_moves && (caps.newline_glitch || caps.margins_off[0]);
-}
+}  // namespace painter_parts
 
-// The cursor column that stands for the last column's margin, where the terminal may be waiting
-// to wrap: past the last column, so that no move counts from there.
-int margin_column(const screen_painter* p) {
-  return p->columns;
-}
-
-void advance_cursor(screen_painter* p) {
-  if (p->cursor_column < 0) return;
-  if (++p->cursor_column < p->columns) return;
-  if (!stays_at_margin(p)) p->cursor_row = p->cursor_column = -1;  // wrapped, or not certain
-}
-
-// --- cursor moves ------------------------------------------------------------------------
-
-struct move {
-  char bytes[move_buffer_size];
-  int length;
-  int rewrite_from;  // when >= 0, the move rewrites the cells from here instead of its bytes
-};
-
-void absolute_move(const screen_painter* p, int row, int column, move* m) {
-  if (!p->profile->ansi_moves) {
-    terminal_caps_format(m->bytes, sizeof m->bytes, p->profile->caps.place_cursor, row, column);
-    m->length = static_cast<int>(strlen(m->bytes));
-  } else if (column == 0) {
-    m->length = row == 0 ? snprintf(m->bytes, sizeof m->bytes, "\x1b[H")
-                         : snprintf(m->bytes, sizeof m->bytes, "\x1b[%dH", row + 1);
-  } else {
-    m->length = snprintf(m->bytes, sizeof m->bytes, "\x1b[%d;%dH", row + 1, column + 1);
-  }
-  m->rewrite_from = -1;
-}
-
-// Moves within a row from column from to column to (ANSI forms only).
-void horizontal_move(int from, int to, move* m) {
-  const int distance = to > from ? to - from : from - to;
-  const size_t size = sizeof m->bytes;
-  if (to == from)
-    m->bytes[0] = 0;
-  else if (to == 0)
-    snprintf(m->bytes, size, "\r");
-  else if (to > from && distance == 1)
-    snprintf(m->bytes, size, "\x1b[C");
-  else if (to > from)
-    snprintf(m->bytes, size, "\x1b[%dC", distance);
-  else if (distance <= 2)
-    snprintf(m->bytes, size, "%s", distance == 1 ? "\b" : "\b\b");
-  else
-    snprintf(m->bytes, size, "\x1b[%dD", distance);
-  m->length = static_cast<int>(strlen(m->bytes));
-  m->rewrite_from = -1;
-}
-
-// The bytes that rewriting the unchanged cells between the cursor and column would take, or a
-// large number when they cannot be rewritten as they are (another style, the other set).
-int rewrite_cost(const screen_painter* p, int row, int column) {
-  constexpr int impossible = 1 << 20;
-  int cost = 0;
-  for (int c = p->cursor_column; c < column; ++c) {
-    const int32_t look = p->shown[row * screen_columns + c];
-    if (look == unknown_look || !current_style_shows(p, look)) return impossible;
-    cost += glyph_length(*p->profile, character_of(look));
-  }
-  return cost;
-}
-
-void consider(move* best, const move& candidate) {
-  if (candidate.length < best->length) *best = candidate;
-}
-
-void cheapest_move(const screen_painter* p, int row, int column, move* best) {
-  absolute_move(p, row, column, best);
-  if (!p->profile->ansi_moves || p->cursor_row < 0) return;
-  move candidate;
-  if (p->cursor_column == margin_column(p)) {
-    if (row != p->cursor_row) return;
-    horizontal_move(0, column, &candidate);
-    if (candidate.length + 1 < best->length) {
-      memmove(candidate.bytes + 1, candidate.bytes, static_cast<size_t>(candidate.length) + 1);
-      candidate.bytes[0] = '\r';
-      candidate.length += 1;
-      *best = candidate;
-    }
-    return;
-  }
-  if (row == p->cursor_row) {
-    horizontal_move(p->cursor_column, column, &candidate);
-    consider(best, candidate);
-    if (column > p->cursor_column) {
-      const int cost = rewrite_cost(p, row, column);
-      if (cost < best->length) {
-        best->length = cost;
-        best->rewrite_from = p->cursor_column;
-      }
-    }
-    return;
-  }
-  const int rows_down = row - p->cursor_row;
-  if (!p->profile->linefeed_down || rows_down < 1 || rows_down > 3) return;
-  move across;
-  horizontal_move(p->cursor_column, column, &across);
-  if (rows_down + across.length < best->length) {
-    memset(candidate.bytes, '\n', static_cast<size_t>(rows_down));
-    memcpy(candidate.bytes + rows_down, across.bytes, static_cast<size_t>(across.length) + 1);
-    candidate.length = rows_down + across.length;
-    candidate.rewrite_from = -1;
-    consider(best, candidate);
-  }
-}
-
-void move_cursor(screen_painter* p, int row, int column) {
-  if (row == p->cursor_row && column == p->cursor_column) return;
-  move best;
-  cheapest_move(p, row, column, &best);
-  if (best.rewrite_from >= 0) {
-    for (int c = best.rewrite_from; c < column; ++c)
-      output_glyph(p, character_of(p->shown[row * screen_columns + c]));
-  } else {
-    output_bytes(p->out, best.bytes, best.length);
-  }
-  p->cursor_row = row;
-  p->cursor_column = column;
-}
+namespace {
 
 // --- cells -------------------------------------------------------------------------------
 
@@ -396,10 +254,12 @@ terminal_style lead_style(const screen_painter* p, const int32_t* looks, int row
   return style_of_attribute(*p->profile, attribute_of(look));
 }
 
+}  // namespace
+
 // Paints a row's changes. Where they are in several styles, it may pay to paint all those in
 // the style of the first change first, then the rest: one style change less when the row ends
 // in the style the next change needs (a scrolled-in row with the frame's colours at both ends).
-void paint_row(screen_painter* p, const int32_t* looks, int row) {
+void painter_parts::paint_row(screen_painter* p, const int32_t* looks, int row) {
   int first = -1;
   bool several = false;
   terminal_style lead = terminal_default_style;
@@ -422,136 +282,7 @@ void paint_row(screen_painter* p, const int32_t* looks, int row) {
   paint_in_order(p, looks, row, order);
 }
 
-void output_region(screen_painter* p, int top, int bottom) {
-  const terminal_profile& profile = *p->profile;
-  if (profile.ansi_moves && top == 0 && bottom == p->rows - 1) {
-    output_text(p->out, "\x1b[r");
-    return;
-  }
-  char text[terminal_cap_size];
-  if (terminal_caps_format(text, sizeof text, profile.caps.scrolling_region, top, bottom))
-    output_text(p->out, text);
-}
-
-// --- scrolls -----------------------------------------------------------------------------
-
-bool region_homes_cursor(const screen_painter* p) {
-  return p->profile->ansi_moves;  // DECSTBM: the cursor goes to the top left
-}
-
-void set_region(screen_painter* p, int top, int bottom) {
-  output_region(p, top, bottom);
-  p->cursor_row = p->cursor_column = region_homes_cursor(p) ? 0 : -1;
-}
-
-// Whether the blanked row may be painted while the region is set: on a terminal that wraps at
-// once, a glyph in the last column of the region's bottom row would scroll it again.
-bool region_row_writable(const screen_painter* p) {
-  const terminal_caps& caps = p->profile->caps;
-  return p->columns > visible_columns(p) || !caps.auto_margins || caps.newline_glitch ||
-         caps.margins_off[0];
-}
-
-// The attribute of the most blanks of the row that a terminal can fill it with, -1: none.
-int common_blank_attribute(const screen_painter* p, const int32_t* looks, int row) {
-  int count[256] = {};
-  int best = -1;
-  for (int c = 0; c < visible_columns(p); ++c) {
-    const int32_t look = looks[row * screen_columns + c];
-    if (look == cleared_look || character_of(look) != ' ') continue;
-    const uint8_t attribute = attribute_of(look);
-    if (style_of_attribute(*p->profile, attribute).reverse) continue;
-    ++count[attribute];
-    if (best < 0 || count[attribute] > count[best]) best = attribute;
-  }
-  return best;
-}
-
-bool has_cleared_cells(const screen_painter* p, const int32_t* looks, int row) {
-  for (int c = 0; c < visible_columns(p); ++c)
-    if (looks[row * screen_columns + c] == cleared_look) return true;
-  return false;
-}
-
-// Sets the style a scroll goes in, so that the row it blanks is known, and returns the look
-// all of that row's cells have then (unknown_look: not known). A terminal with background
-// colour erase fills the whole line, past the screen's columns too: on a terminal wider than
-// the screen, only a style that leaves cells cleared keeps the cells outside as they are.
-int32_t prepare_fill(screen_painter* p, const int32_t* looks, int row) {
-  const terminal_profile& profile = *p->profile;
-  const bool wide = p->columns > visible_columns(p);
-  if (profile.caps.background_erase && profile.colours != colours_none && !wide) {
-    const int attribute = common_blank_attribute(p, looks, row);
-    if (attribute >= 0) {
-      use_style(p, static_cast<uint8_t>(attribute));
-      return ' ' | attribute << 8;
-    }
-  }
-  if (p->style_known && style_clears(p->style)) return cleared_look;
-  if (!wide && !has_cleared_cells(p, looks, row)) return unknown_look;
-  // The row's first cell's style when that leaves cells cleared: it is painted next.
-  const uint8_t first = attribute_of(looks[row * screen_columns]);
-  if (blank_looks_cleared(profile, first))
-    use_style(p, first);
-  else
-    set_style(p, terminal_default_style);
-  return cleared_look;
-}
-
-// Moves the copy of what the terminal shows as the scroll moved the band; the blanked row's
-// cells get fill.
-void shift_shown(screen_painter* p, const region_scroll& scroll, int32_t fill) {
-  int32_t* shown = p->shown;
-  const size_t row_bytes = sizeof(int32_t) * screen_columns;
-  const size_t moved = row_bytes * static_cast<size_t>(scroll.bottom - scroll.top);
-  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
-  if (scroll.direction > 0)
-    memmove(shown + scroll.top * screen_columns, shown + (scroll.top + 1) * screen_columns, moved);
-  else
-    memmove(shown + (scroll.top + 1) * screen_columns, shown + scroll.top * screen_columns, moved);
-  for (int c = 0; c < screen_columns; ++c)
-    shown[blanked * screen_columns + c] = c < visible_columns(p) ? fill : unknown_look;
-}
-
-// With a scrolling region: a line feed at its bottom (or a reverse one at its top), where the
-// blanked row is then painted before the region is reset; or, where that is not safe, indn
-// (rin) anywhere, and the row painted after.
-void scroll_in_region(screen_painter* p, const int32_t* looks, const region_scroll& scroll) {
-  const terminal_caps& caps = p->profile->caps;
-  const bool up = scroll.direction > 0;
-  const int blanked = up ? scroll.bottom : scroll.top;
-  const char* one_line = up ? caps.line_feed_scroll : caps.reverse_scroll;
-  char counted[terminal_cap_size];
-  const bool inside = one_line[0] && region_row_writable(p);
-  const bool use_count =
-      !inside && terminal_caps_format(counted, sizeof counted,
-                                      up ? caps.scroll_lines : caps.reverse_lines, 1) > 0;
-  const int32_t fill = prepare_fill(p, looks, blanked);
-  set_region(p, scroll.top, scroll.bottom);
-  if (use_count) {
-    output_text(p->out, counted);
-  } else {
-    move_cursor(p, blanked, 0);
-    output_text(p->out, one_line);
-  }
-  shift_shown(p, scroll, fill);
-  if (inside) paint_row(p, looks, blanked);
-  set_region(p, 0, p->rows - 1);
-  if (!inside) paint_row(p, looks, blanked);
-}
-
-// Without one: delete line at one end of the band, insert line at the other.
-void scroll_by_lines(screen_painter* p, const int32_t* looks, const region_scroll& scroll,
-                     const line_scroll& lines) {
-  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
-  const int32_t fill = prepare_fill(p, looks, blanked);
-  move_cursor(p, lines.delete_row, 0);
-  output_text(p->out, lines.delete_text);
-  move_cursor(p, lines.insert_row, 0);
-  output_text(p->out, lines.insert_text);
-  shift_shown(p, scroll, fill);
-  paint_row(p, looks, blanked);
-}
+namespace {
 
 bool has_region_scroll(const terminal_caps& caps) {
   return caps.scrolling_region[0] && (caps.line_feed_scroll[0] || caps.scroll_lines[0]) &&
