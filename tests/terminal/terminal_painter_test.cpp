@@ -653,4 +653,46 @@ TEST(PainterExit, LeavesTheShellOnTheLineBelowTheLastOneShown) {
   EXPECT_NE(bytes.find("\x1b[25;1H\r\n"), std::string::npos) << "the full screen scrolls a line";
 }
 
+// Runs of one glyph go out once with a repeat count where the entry has one: a frame's whole
+// top line, the blanks inside it short of the cell next to the last column (where libvterm
+// would wrap the next glyph), the bottom line short of the bottom right cell on a terminal that
+// wraps at once; and never a repeat on an entry without one.
+TEST(PainterRepeats, RunsOfOneGlyphWhereTheEntryRepeats) {
+  struct repeat_case {
+    const char* terminal_type;
+    const char* expected;  // nullptr: no repeat at all
+  };
+  const repeat_case cases[] = {
+      {"xterm-256color",
+       "\xe2\x94\x80\x1b[79b"                         // the top line: one glyph and 79 more
+       "\x1b[2H\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},  // a row: 77 blanks repeated, the 78th sent
+      {"ansi", "\x1b[25H\xe2\x94\x80\x1b[77b\xe2\x94\x80"},  // the bottom line, 79 of 80 cells
+      {"vt100", nullptr},
+  };
+  for (const repeat_case& c : cases) {
+    SCOPED_TRACE(c.terminal_type);
+    terminal_caps caps;
+    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
+    terminal_profile profile;
+    terminal_profile_init(&profile, caps, true, true);
+    output_buffer out;
+    output_init(&out, -1);
+    screen_painter painter;
+    painter_init(&painter, &profile, &out, 25, 80);
+    screen s;
+    fill(&s, 0, 0, 24, 79, ' ', 0x1F);
+    fill(&s, 0, 0, 0, 79, 0xC4, 0x1F);
+    fill(&s, 24, 0, 24, 79, 0xC4, 0x1F);
+    fill(&s, 1, 0, 23, 0, 0xB3, 0x1F);
+    fill(&s, 1, 79, 23, 79, 0xB3, 0x1F);
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    if (c.expected) {
+      EXPECT_NE(bytes.find(c.expected), std::string::npos) << testing::PrintToString(bytes);
+    } else {
+      EXPECT_EQ(bytes.find("b"), std::string::npos) << testing::PrintToString(bytes);
+    }
+  }
+}
+
 }  // namespace
