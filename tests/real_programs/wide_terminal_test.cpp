@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scratch_directory.h"
@@ -47,7 +48,8 @@ class vterm_run {
       if (chdir(directory.c_str()) != 0) _exit(126);
       setenv("TERM", type.c_str(), 1);
       setenv("LC_ALL", "C.UTF-8", 1);
-      for (const std::string& setting : settings) putenv(strdup(setting.c_str()));
+      for (const std::string& setting : settings)
+        putenv(strdup(setting.c_str()));
       execl(program, program, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -177,8 +179,8 @@ std::string inside_difference(const vterm_test::terminal& wide,
       const std::string want = look_of(narrow.at(row, column));
       const std::string got = look_of(wide.at(row, column));
       if (want != got)
-        return "column " + std::to_string(column + 1) + ", row " + std::to_string(row + 1) +
-               ": " + got + " where 80 columns show " + want;
+        return "column " + std::to_string(column + 1) + ", row " + std::to_string(row + 1) + ": " +
+               got + " where 80 columns show " + want;
     }
   return "";
 }
@@ -217,9 +219,11 @@ class twin_runs {
   // nothing outside the screen has changed.
   void expect_same_screen(const std::string& step) {
     narrow_.wait_for([](const vterm_test::terminal&) { return true; });
-    wide_.wait_for([&](const vterm_test::terminal& screen) {
-      return inside_difference(screen, narrow_.screen()).empty();
-    }, 3s);
+    wide_.wait_for(
+        [&](const vterm_test::terminal& screen) {
+          return inside_difference(screen, narrow_.screen()).empty();
+        },
+        3s);
     EXPECT_EQ(inside_difference(wide_.screen(), narrow_.screen()), "") << step;
     EXPECT_EQ(outside_change(wide_.screen()), "") << step;
   }
@@ -281,8 +285,8 @@ TEST_P(WideTerminal, MidiSelectKeepsTheCellsOutsideItsScreen) {
 
 // The menu scrolled down and back up, then a choice: the title screen stays after the exit.
 TEST_P(WideTerminal, SoundSelectKeepsTheCellsOutsideItsScreen) {
-  twin_runs runs(SOUND_SELECT_PROGRAM, sample_copy("sound", "wide"),
-                 sample_copy("sound", "narrow"), GetParam());
+  twin_runs runs(SOUND_SELECT_PROGRAM, sample_copy("sound", "wide"), sample_copy("sound", "narrow"),
+                 GetParam());
   ASSERT_TRUE(runs.started());
   ASSERT_TRUE(runs.wait_for_text("Press ESC to cancel DEMO."));
   runs.expect_same_screen("the menu");
@@ -309,43 +313,84 @@ const wide_case wide_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WideTerminal, testing::ValuesIn(wide_cases));
 
-// The real programs in tmux at 120x30, the cells past column 80 and below row 25 checked after
-// each key and after the exit. (tmux's capture leaves out the colour of cells that a clear or a
-// scroll filled; the colours there are the libvterm runs' to check.)
-TEST(WideTmux, NothingOutsideTheScreenChanges) {
+// The first cell past column 80 or below row 25 of a tmux pane that is not blank in the
+// terminal's own colours; empty when there is none.
+std::string tmux_outside_change(const tmux_test::pane_screen& screen) {
+  for (int row = 1; row <= screen.rows; ++row)
+    for (int column = 1; column <= screen.columns; ++column) {
+      if (row <= 25 && column <= 80) continue;
+      const tmux_test::pane_cell& cell = screen.at(column, row);
+      if (cell.glyph != " " || !cell.default_background || cell.reverse)
+        return "column " + std::to_string(column) + ", row " + std::to_string(row);
+    }
+  return "";
+}
+
+// Columns 1-80 of rows 1-25: each cell's glyph and attribute, for comparing two panes.
+std::string tmux_screen_cells(const tmux_test::pane_screen& screen) {
+  std::ostringstream out;
+  for (int row = 1; row <= 25 && row <= screen.rows; ++row) {
+    for (int column = 1; column <= 80 && column <= screen.columns; ++column) {
+      const tmux_test::pane_cell& cell = screen.at(column, row);
+      out << cell.glyph << std::hex << int(cell.attribute) << (cell.reverse ? "r" : "") << ' ';
+    }
+    out << '\n';
+  }
+  return out.str();
+}
+
+// Waits until two captures of the pane a moment apart show the same; returns the last.
+tmux_test::pane_screen settled(tmux_test::tmux_session* tmux) {
+  tmux_test::pane_screen last = tmux->capture();
+  for (int k = 0; k < 50; ++k) {
+    std::this_thread::sleep_for(100ms);
+    tmux_test::pane_screen now = tmux->capture();
+    if (now.text() == last.text() && tmux_screen_cells(now) == tmux_screen_cells(last)) return now;
+    last = now;
+  }
+  return last;
+}
+
+// The real programs in tmux at 120x30, with tmux's own entry and with xterm-256color (which
+// repeats glyphs and erases in the background colour), each screen against the same program in
+// an 80x25 pane, and the cells past column 80 and below row 25 checked after each key and after
+// the exit. (tmux's capture leaves out the colour of cells that a clear or a scroll filled; the
+// colours there are the libvterm runs' to check.)
+TEST(WideTmux, ShowsTheScreenAndNothingOutsideIt) {
   if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   test_support::scratch_directory scratch("wide_tmux");
-  const auto untouched = [](const tmux_test::pane_screen& screen) {
-    for (int row = 1; row <= screen.rows; ++row)
-      for (int column = 1; column <= screen.columns; ++column) {
-        if (row <= 25 && column <= 80) continue;
-        const tmux_test::pane_cell& cell = screen.at(column, row);
-        if (cell.glyph != " " || !cell.default_background || cell.reverse)
-          return "column " + std::to_string(column) + ", row " + std::to_string(row);
+  for (const char* kit : {"midi", "sound"})
+    for (const char* terminal_type : {"tmux-256color", "xterm-256color"}) {
+      SCOPED_TRACE(std::string(kit) + " as " + terminal_type);
+      const std::filesystem::path drivers = scratch.path() / (std::string(kit) + terminal_type);
+      std::filesystem::copy(std::filesystem::path(EXAMPLES_DIRECTORY) / kit, drivers);
+      const std::string program = tmux_test::quoted(
+          std::string(kit) == "midi" ? MIDI_SELECT_PROGRAM : SOUND_SELECT_PROGRAM);
+      tmux_test::tmux_session narrow(program, drivers.string(), 80, 25);
+      tmux_test::tmux_session wide(program, drivers.string(), 120, 30,
+                                   {std::string("TERM=") + terminal_type});
+      ASSERT_TRUE(narrow.wait_for_text("Press ESC to cancel DEMO.")) << narrow.capture().dump();
+      ASSERT_TRUE(wide.wait_for_text("Press ESC to cancel DEMO.")) << wide.capture().dump();
+      const auto expect_same = [&](const std::string& step) {
+        const std::string want = tmux_screen_cells(settled(&narrow));
+        wide.wait_for(
+            [&](const tmux_test::pane_screen& screen) { return tmux_screen_cells(screen) == want; },
+            3s);
+        const tmux_test::pane_screen shown = wide.capture();
+        EXPECT_EQ(tmux_screen_cells(shown), want) << step << "\n" << shown.dump();
+        EXPECT_EQ(tmux_outside_change(shown), "") << step << "\n" << shown.dump();
+      };
+      expect_same("the menu");
+      for (int k = 1; k <= 16; ++k) {
+        narrow.send_keys({"Down"});
+        wide.send_keys({"Down"});
+        expect_same("after Down " + std::to_string(k));
       }
-    return std::string();
-  };
-  for (const char* kit : {"midi", "sound"}) {
-    SCOPED_TRACE(kit);
-    const std::filesystem::path drivers = scratch.path() / kit;
-    std::filesystem::copy(std::filesystem::path(EXAMPLES_DIRECTORY) / kit, drivers);
-    const char* program = std::string(kit) == "midi" ? MIDI_SELECT_PROGRAM : SOUND_SELECT_PROGRAM;
-    tmux_test::tmux_session tmux(tmux_test::quoted(program), drivers.string(), 120, 30);
-    ASSERT_TRUE(tmux.wait_for_text("Press ESC to cancel DEMO.")) << tmux.capture().dump();
-    for (int k = 1; k <= 16; ++k) {
-      tmux.send_keys({"Down"});
-      std::string outside;
-      // Each key's update, once it has come (the screen has been checked clean before).
-      tmux.wait_for([&](const tmux_test::pane_screen& screen) {
-        outside = untouched(screen);
-        return !outside.empty();
-      }, 150ms);
-      EXPECT_EQ(outside, "") << "after Down " << k << "\n" << tmux.capture().dump();
+      wide.send_keys({"Escape"});
+      ASSERT_TRUE(wide.wait_for_exit(10s)) << wide.capture().dump();
+      EXPECT_EQ(tmux_outside_change(wide.capture()), "") << "after the exit\n"
+                                                         << wide.capture().dump();
     }
-    tmux.send_keys({"Escape"});
-    ASSERT_TRUE(tmux.wait_for_exit(10s)) << tmux.capture().dump();
-    EXPECT_EQ(untouched(tmux.capture()), "") << "after the exit\n" << tmux.capture().dump();
-  }
 }
 
 }  // namespace

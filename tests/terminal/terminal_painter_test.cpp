@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -653,20 +654,20 @@ TEST(PainterExit, LeavesTheShellOnTheLineBelowTheLastOneShown) {
   EXPECT_NE(bytes.find("\x1b[25;1H\r\n"), std::string::npos) << "the full screen scrolls a line";
 }
 
-// Runs of one glyph go out once with a repeat count where the entry has one: a frame's whole
-// top line, the blanks inside it short of the cell next to the last column (where libvterm
-// would wrap the next glyph), the bottom line short of the bottom right cell on a terminal that
-// wraps at once; and never a repeat on an entry without one.
-TEST(PainterRepeats, RunsOfOneGlyphWhereTheEntryRepeats) {
+// Runs of one glyph go out once with a repeat count where the entry has one: the blanks inside
+// a frame short of the cell next to the last column (where libvterm would wrap the next
+// glyph), the bottom row short of the bottom right cell on a terminal that wraps at once. Not
+// a line glyph of UTF-8 (tmux ignores the repeat), and nothing on an entry without a repeat.
+TEST(PainterRepeats, RunsOfOneAsciiGlyphWhereTheEntryRepeats) {
   struct repeat_case {
     const char* terminal_type;
     const char* expected;  // nullptr: no repeat at all
   };
   const repeat_case cases[] = {
-      {"xterm-256color",
-       "\xe2\x94\x80\x1b[79b"                         // the top line: one glyph and 79 more
-       "\x1b[2H\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},  // a row: 77 blanks repeated, the 78th sent
-      {"ansi", "\x1b[25H\xe2\x94\x80\x1b[77b\xe2\x94\x80"},  // the bottom line, 79 of 80 cells
+      // A row: 77 blanks repeated, the 78th sent.
+      {"xterm-256color", "\x1b[2H\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},
+      // The bottom row: 78 blanks repeated, the 79th sent, the 80th left alone.
+      {"ansi", "\x1b[25H \x1b[77b "},
       {"vt100", nullptr},
   };
   for (const repeat_case& c : cases) {
@@ -682,13 +683,16 @@ TEST(PainterRepeats, RunsOfOneGlyphWhereTheEntryRepeats) {
     screen s;
     fill(&s, 0, 0, 24, 79, ' ', 0x1F);
     fill(&s, 0, 0, 0, 79, 0xC4, 0x1F);
-    fill(&s, 24, 0, 24, 79, 0xC4, 0x1F);
     fill(&s, 1, 0, 23, 0, 0xB3, 0x1F);
     fill(&s, 1, 79, 23, 79, 0xB3, 0x1F);
     painter_paint(&painter, s.cells, 1, 1, no_cursor);
     const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    EXPECT_NE(bytes.find("\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"), std::string::npos)
+        << "the top line glyph by glyph";
     if (c.expected) {
       EXPECT_NE(bytes.find(c.expected), std::string::npos) << testing::PrintToString(bytes);
+      EXPECT_FALSE(std::regex_search(bytes, std::regex("\xe2\x94\x80\x1b\\[[0-9]+b")))
+          << "a UTF-8 line repeated";
     } else {
       EXPECT_EQ(bytes.find("b"), std::string::npos) << testing::PrintToString(bytes);
     }

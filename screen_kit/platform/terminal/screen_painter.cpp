@@ -37,6 +37,11 @@ char line_drawing_byte(const terminal_profile& profile, uint8_t character) {
   return letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
 }
 
+// Whether character goes out as the one ASCII byte of the same code.
+bool sent_as_ascii(const terminal_profile& profile, uint8_t character) {
+  return character >= 0x20 && character < 0x7F && line_drawing_byte(profile, character) == 0;
+}
+
 // Terminals whose smacs shifts to G1 (SO) show letters until enacs has designated the
 // line-drawing set as G1; anything that resets the terminal may undo that, so it is sent once
 // after each clear, before the first line.
@@ -162,15 +167,16 @@ void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
 }
 
 // Sends a run of cells of one look as its glyph and a repeat count where the terminal repeats
-// and that is shorter; returns how many cells that covered, 0 when it is not. A glyph of the
-// line-drawing set is not repeated: which set the terminal repeats it in is not sure. Nor does
-// a run end next to the last column: libvterm (the terminal of several editors) then takes the
-// cursor for one waiting to wrap, and wraps the glyph that follows.
+// and that is shorter; returns how many cells that covered, 0 when it is not. Only glyphs sent
+// as one ASCII byte are repeated: tmux ignores a repeat after a UTF-8 character, and which set
+// a terminal repeats a line-drawing glyph in is not sure. Nor does a run end next to the last
+// column: libvterm (the terminal of several editors) then takes the cursor for one waiting to
+// wrap, and wraps the glyph that follows.
 int repeat_run(screen_painter* p, const int32_t* looks, int row, int column) {
   const terminal_profile& profile = *p->profile;
   const int32_t look = looks[row * screen_columns + column];
   const uint8_t character = character_of(look);
-  if (!profile.repeats || line_drawing_byte(profile, character) != 0) return 0;
+  if (!profile.repeats || !sent_as_ascii(profile, character)) return 0;
   int run = same_run(p, looks, row, column);
   if (bottom_right_scrolls(p, row, column + run - 1)) --run;
   if (column + run == p->columns - 1) --run;
