@@ -54,5 +54,8 @@ void terminal_profile_init(terminal_profile* profile, const terminal_caps& caps,
   profile->linefeed_down = linefeed_down && profile->ansi_moves;
   profile->erase_fills = caps.background_erase && profile->colours != colours_none &&
                          formats_as(caps.erase_characters, 7, "\x1b[7X");
+  char repeat[terminal_cap_size];
+  terminal_caps_format(repeat, sizeof repeat, caps.repeat_character, 'x', 5);
+  profile->repeats = strcmp(repeat, "x\x1b[4b") == 0;
   if (!utf8) map_line_drawing(profile);
 }
