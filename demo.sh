@@ -17,7 +17,10 @@ usage() {
 }
 
 build_programs() {
-  "$root/scripts/install-deps.sh" demo
+  "$root/scripts/install-deps.sh" demo || {
+    echo "demo.sh: nothing was built: install the required packages above first" >&2
+    exit 1
+  }
   if [ -n "${BUILD_DIR:-}" ]; then
     local build_dir
     build_dir=$(realpath -m "$BUILD_DIR")

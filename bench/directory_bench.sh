@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Times both selectors' scan of a large directory: 10,000 .COM programs without the signature
-# plus 40 sound and 40 MIDI drivers, once with every name in upper case and once in lower case,
-# from the start to the first paint of the menu in an 80x25 pseudo-terminal; and, in the same
-# run, a plain open/read/close loop over the same files, in C++ and in Python. Each figure is the
-# median of ROUNDS runs.
+# Times both selectors' scan of large directories: 1,000, 10,000 and 100,000 .COM programs
+# without the signature plus 40 sound and 40 MIDI drivers, from the start to the first paint of
+# the menu in an 80x25 pseudo-terminal; and, in the same run, a plain open/read/close loop over
+# the same files in C++ (and in Python at 10,000). At 10,000 the names are also all in lower
+# case. Then each program's peak memory with 10 entries in its directory and with 10,000. Each
+# figure is the median of ROUNDS runs.
 #
-#   bench/directory_bench.sh [BUILD_BIN_DIRECTORY [ROUNDS]]   (default build/bin, 5)
+#   bench/directory_bench.sh [BUILD_BIN_DIRECTORY [ROUNDS]]   (default build/bin, 9)
 #
-# Goals: lower case at most 1.5x upper case; upper case at most 2x the plain loop.
+# The scan ratio is the program's time over the loop's, the median of the rounds' own ratios.
+# The time includes the program's start
+# and first paint, which weigh most at 1,000 files; "scan only" takes off the time that each
+# takes in a directory of only the 120 driver files.
+#
+# Goals: sound_select at most 1.6x the C++ loop at every size; lower case at most 1.5x upper
+# case; peak memory with 10,000 entries at most 3 MiB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(realpath -m "${1:-$root/build/bin}")
-rounds=${2:-5}
+rounds=${2:-9}
 for program in midi_select sound_select; do
   [ -x "$bin/$program" ] || {
     echo "no $bin/$program: build it first (cmake --preset default && cmake --build --preset default)" >&2
@@ -23,40 +30,76 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 g++ -std=c++20 -O2 -o "$work/terminal_bench" "$root/bench/terminal_bench.cpp" -lutil
 g++ -std=c++20 -O2 -o "$work/directory_loop" "$root/bench/directory_loop.cpp"
-for case in upper lower; do
-  python3 "$root/bench/directory_bench.py" make "$work/$case" "$case"
+sizes=(1000 10000 100000)
+make_fixture() { python3 "$root/bench/directory_bench.py" make "$work/$1" "$2" "$3" "${4:-40}"; }
+for size in "${sizes[@]}"; do
+  make_fixture "upper.$size" upper "$size"
 done
+make_fixture lower.10000 lower 10000
+make_fixture drivers upper 0
+make_fixture ten upper 4 2  # 4 programs, 2 sound drivers, 2 MIDI drivers (.ADD and .ADV)
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+difference() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a - b }'; }
 
-# Milliseconds to the first paint of one run (the program ends at once on ESC).
-first_paint_ms() {
+# One run of a program in a directory: "MILLISECONDS_TO_FIRST_PAINT PEAK_KIB" (it ends on ESC).
+run_once() {
   "$work/terminal_bench" "$1" "$2" 0 0 25 -- "$bin/$1" |
-    sed -n 's/.*first paint *[0-9]* bytes *\([0-9.]*\) ms.*/\1/p'
+    sed -n 's/.*first paint *[0-9]* bytes *\([0-9.]*\) ms.*peak memory *\([0-9]*\) KiB.*/\1 \2/p'
 }
 
 declare -A figure
-for case in upper lower; do
-  for program in sound_select midi_select; do
-    figure[$program.$case]=$(for _ in $(seq "$rounds"); do first_paint_ms $program "$work/$case"; done | median)
-  done
-  figure[loop.$case]=$(for _ in $(seq "$rounds"); do
-    "$work/directory_loop" "$work/$case" | sed 's/.* files \([0-9.]*\) ms/\1/'
-  done | median)
-  figure[python.$case]=$(for _ in $(seq "$rounds"); do
-    python3 "$root/bench/directory_bench.py" loop "$work/$case" | sed 's/.* files \([0-9.]*\) ms/\1/'
-  done | median)
+# measure DIRECTORY: in each round sound_select, midi_select and the C++ loop one after the
+# other, so that a busy machine weighs on the three alike; the medians of their times, of the
+# programs' peak memory, and of each program's time over the loop's in the same round.
+measure() {
+  local runs
+  runs=$(for _ in $(seq "$rounds"); do
+    echo "$(run_once sound_select "$work/$1") $(run_once midi_select "$work/$1")" \
+      "$("$work/directory_loop" "$work/$1" | sed 's/.* files \([0-9.]*\) ms/\1/')"
+  done)
+  column() { awk -v c="$1" '{ print $c }' <<<"$runs" | median; }
+  paired() { awk -v c="$1" '$5 > 0 { printf "%.4f\n", $c / $5 }' <<<"$runs" | median; }
+  figure[sound_select.$1]=$(column 1) figure[sound_select.$1.peak]=$(column 2)
+  figure[midi_select.$1]=$(column 3) figure[midi_select.$1.peak]=$(column 4)
+  figure[loop.$1]=$(column 5)
+  figure[sound_select.$1.ratio]=$(paired 1) figure[midi_select.$1.ratio]=$(paired 3)
+}
+
+for directory in drivers ten lower.10000 "${sizes[@]/#/upper.}"; do
+  measure "$directory"
 done
+figure[python.upper.10000]=$(for _ in $(seq "$rounds"); do
+  python3 "$root/bench/directory_bench.py" loop "$work/upper.10000" | sed 's/.* files \([0-9.]*\) ms/\1/'
+done | median)
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
-echo "10,000 .COM files without the signature + 40 sound + 40 MIDI drivers; median of $rounds runs"
-printf '%-20s %11s %11s %12s %14s %16s\n' "" "upper (ms)" "lower (ms)" "lower/upper" \
-  "upper/C++ loop" "upper/Python loop"
+echo ".COM programs without the signature + 40 sound + 40 MIDI drivers; median of $rounds runs"
+printf '%-14s %8s %12s %12s %12s %12s %17s\n' "" "programs" "program (ms)" \
+  "C++ loop (ms)" "ratio" "scan only" "upper/Python loop"
 for program in sound_select midi_select; do
-  upper=${figure[$program.upper]} lower=${figure[$program.lower]}
-  printf '%-20s %11s %11s %12s %14s %16s\n' $program "$upper" "$lower" "$(ratio "$lower" "$upper")" \
-    "$(ratio "$upper" "${figure[loop.upper]}")" "$(ratio "$upper" "${figure[python.upper]}")"
+  for size in "${sizes[@]}"; do
+    took=${figure[$program.upper.$size]} loop=${figure[loop.upper.$size]}
+    scan=$(difference "$took" "${figure[$program.drivers]}")
+    loop_scan=$(difference "$loop" "${figure[loop.drivers]}")
+    python=""
+    [ "$size" = 10000 ] && python=$(ratio "$took" "${figure[python.upper.10000]}")
+    printf '%-14s %8s %12s %12s %12s %12s %17s\n' $program "$size" "$took" "$loop" \
+      "$(printf '%.2f' "${figure[$program.upper.$size.ratio]}")" "$(ratio "$scan" "$loop_scan")" \
+      "$python"
+  done
 done
-printf '%-20s %11s %11s\n' "plain loop (C++)" "${figure[loop.upper]}" "${figure[loop.lower]}"
-printf '%-20s %11s %11s\n' "plain loop (Python)" "${figure[python.upper]}" "${figure[python.lower]}"
+printf '%-14s %8s %12s\n' "Python loop" 10000 "${figure[python.upper.10000]}"
+echo
+echo "10,000 programs, every name in lower case"
+for program in sound_select midi_select; do
+  printf '%-14s %12s ms  lower/upper %s\n' $program "${figure[$program.lower.10000]}" \
+    "$(ratio "${figure[$program.lower.10000]}" "${figure[$program.upper.10000]}")"
+done
+echo
+echo "peak memory (KiB)"
+printf '%-14s %12s %12s %14s\n' "" "10 entries" "120 entries" "10,120 entries"
+for program in sound_select midi_select; do
+  printf '%-14s %12s %12s %14s\n' $program "${figure[$program.ten.peak]}" \
+    "${figure[$program.drivers.peak]}" "${figure[$program.upper.10000.peak]}"
+done

@@ -4,10 +4,13 @@
 // program's own peak memory (VmHWM read when the kernel stops it on its way out, so the figure is
 // the program's and not the fork's).
 //
-//   terminal_bench NAME DIRECTORY MOVES SCROLLS ROWS -- PROGRAM [ARGUMENTS...]
+//   terminal_bench NAME DIRECTORY MOVES SCROLLS ROWS [TERM [WALK]] -- PROGRAM [ARGUMENTS...]
 //
-// MOVES Down keys that only move the bar, then SCROLLS Down keys that scroll the list, then
-// ESC. Prints one line: name, figures.
+// MOVES Down keys that only move the bar, then SCROLLS Down keys that scroll the list, each sent
+// when the program has gone quiet, then ESC. TERM (default xterm-256color) is the terminal type
+// the program is told, and the Down key is that entry's kcud1. With WALK, the Downs go on one at
+// a time up to WALK in all, and their bytes are reported together ("walk"); then a second run
+// gets the WALK Downs typed ahead in one write ("ahead"). Prints one line: name, figures.
 
 #include <errno.h>
 #include <poll.h>
@@ -121,70 +124,140 @@ long largest(const std::vector<long>& values) {
   return most;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 8 || strcmp(argv[6], "--") != 0) {
-    fprintf(stderr, "usage: %s NAME DIRECTORY MOVES SCROLLS ROWS -- PROGRAM [ARGUMENTS...]\n",
-            argv[0]);
-    return 2;
+// The terminal entry's Down key, as its terminfo entry has it (tput), or the xterm form.
+std::string down_key(const std::string& terminal_type) {
+  std::string key;
+  const std::string command = "tput -T '" + terminal_type + "' kcud1 2>/dev/null";
+  if (FILE* tput = popen(command.c_str(), "r")) {
+    char buffer[32];
+    const size_t got = fread(buffer, 1, sizeof buffer, tput);
+    key.assign(buffer, got);
+    pclose(tput);
   }
-  const char* name = argv[1];
-  const char* directory = argv[2];
-  const int moves = atoi(argv[3]), scrolls = atoi(argv[4]), rows = atoi(argv[5]);
-  char** program = argv + 7;
+  return key.empty() ? "\x1bOB" : key;
+}
 
-  winsize size = {};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = 80;
+struct run_setup {
+  const char* name;
+  const char* directory;
+  const char* terminal_type;
+  int rows;
+  char** program;
+};
+
+struct started_run {
   int master = -1;
-  const clock_type::time_point start = clock_type::now();
   child_state child;
-  child.pid = forkpty(&master, nullptr, nullptr, &size);
-  if (child.pid < 0) {
+  clock_type::time_point start;
+};
+
+bool start_run(const run_setup& setup, started_run* run) {
+  winsize size = {};
+  size.ws_row = static_cast<unsigned short>(setup.rows);
+  size.ws_col = 80;
+  run->start = clock_type::now();
+  run->child.pid = forkpty(&run->master, nullptr, nullptr, &size);
+  if (run->child.pid < 0) {
     perror("forkpty");
-    return 1;
+    return false;
   }
-  if (child.pid == 0) {
-    if (chdir(directory) != 0) _exit(126);
-    setenv("TERM", "xterm-256color", 1);
+  if (run->child.pid == 0) {
+    if (chdir(setup.directory) != 0) _exit(126);
+    setenv("TERM", setup.terminal_type, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    execvp(program[0], program);
+    execvp(setup.program[0], setup.program);
     _exit(127);
   }
   int status = 0;
-  waitpid(child.pid, &status, 0);  // stopped at the exec
+  waitpid(run->child.pid, &status, 0);  // stopped at the exec
   if (!WIFSTOPPED(status)) {
-    fprintf(stderr, "%s: %s did not start\n", name, program[0]);
-    return 1;
+    fprintf(stderr, "%s: %s did not start\n", setup.name, setup.program[0]);
+    return false;
   }
-  ptrace(PTRACE_SETOPTIONS, child.pid, nullptr, reinterpret_cast<void*>(long(PTRACE_O_TRACEEXIT)));
-  ptrace(PTRACE_CONT, child.pid, nullptr, nullptr);
+  ptrace(PTRACE_SETOPTIONS, run->child.pid, nullptr,
+         reinterpret_cast<void*>(long(PTRACE_O_TRACEEXIT)));
+  ptrace(PTRACE_CONT, run->child.pid, nullptr, nullptr);
+  return true;
+}
 
-  clock_type::time_point last_byte = start;
-  const long first_paint = read_until_quiet(master, &child, &last_byte);
-  const double first_paint_ms = milliseconds(start, last_byte);
+// Sends ESC and reads until the program has ended; returns the milliseconds to its end.
+double end_run(started_run* run, clock_type::time_point* last_byte) {
+  const clock_type::time_point escape_sent = clock_type::now();
+  send(run->master, "\x1b");
+  while (!run->child.exited)
+    read_until_quiet(run->master, &run->child, last_byte);  // it looks for the end as it reads
+  close(run->master);
+  return milliseconds(escape_sent, run->child.exit_time);
+}
+
+// A second run: the first paint, then walk Downs in one write; returns the bytes they brought.
+long typed_ahead(const run_setup& setup, const std::string& down, int walk) {
+  started_run run;
+  if (!start_run(setup, &run)) return -1;
+  clock_type::time_point last_byte = run.start;
+  read_until_quiet(run.master, &run.child, &last_byte);
+  std::string keys;
+  for (int i = 0; i < walk; ++i)
+    keys += down;
+  send(run.master, keys.c_str());
+  const long bytes = read_until_quiet(run.master, &run.child, &last_byte);
+  end_run(&run, &last_byte);
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int dashes = 6;
+  while (dashes < argc && strcmp(argv[dashes], "--") != 0)
+    ++dashes;
+  if (dashes > 8 || dashes + 1 >= argc) {
+    fprintf(stderr,
+            "usage: %s NAME DIRECTORY MOVES SCROLLS ROWS [TERM [WALK]] -- PROGRAM [ARGUMENTS...]\n",
+            argv[0]);
+    return 2;
+  }
+  run_setup setup;
+  setup.name = argv[1];
+  setup.directory = argv[2];
+  const int moves = atoi(argv[3]), scrolls = atoi(argv[4]);
+  setup.rows = atoi(argv[5]);
+  setup.terminal_type = dashes > 6 ? argv[6] : "xterm-256color";
+  const int walk = dashes > 7 ? atoi(argv[7]) : 0;
+  setup.program = argv + dashes + 1;
+  const char* name = setup.name;
+  const std::string down = down_key(setup.terminal_type);
+
+  started_run run;
+  if (!start_run(setup, &run)) return 1;
+  clock_type::time_point last_byte = run.start;
+  const long first_paint = read_until_quiet(run.master, &run.child, &last_byte);
+  const double first_paint_ms = milliseconds(run.start, last_byte);
 
   std::vector<long> move_bytes, scroll_bytes;
-  for (int i = 0; i < moves + scrolls; ++i) {
-    send(master, "\x1bOB");  // Down, as a terminal in keypad mode sends it (both programs read it)
-    const long bytes = read_until_quiet(master, &child, &last_byte);
-    (i < moves ? move_bytes : scroll_bytes).push_back(bytes);
+  long walk_bytes = 0;
+  const int keys = walk > moves + scrolls ? walk : moves + scrolls;
+  for (int i = 0; i < keys; ++i) {
+    send(run.master, down.c_str());
+    const long bytes = read_until_quiet(run.master, &run.child, &last_byte);
+    if (i < moves) move_bytes.push_back(bytes);
+    if (i >= moves && i < moves + scrolls) scroll_bytes.push_back(bytes);
+    if (i < walk) walk_bytes += bytes;
   }
-
-  const clock_type::time_point escape_sent = clock_type::now();
-  send(master, "\x1b");
-  while (!child.exited)
-    read_until_quiet(master, &child, &last_byte);  // it looks for the end as it reads
-  const double escape_ms = milliseconds(escape_sent, child.exit_time);
-  close(master);
+  const double escape_ms = end_run(&run, &last_byte);
+  const long ahead_bytes = walk > 0 ? typed_ahead(setup, down, walk) : -1;
 
   printf(
-      "%-18s first paint %5ld bytes %6.1f ms | bar move %4.0f bytes (max %ld) | scroll %4.0f "
-      "bytes (max %ld) | ESC to exit %7.1f ms | peak memory %5ld KiB | status %d\n",
+      "%-32s first paint %5ld bytes %6.1f ms | bar move %4.0f bytes (max %ld) | scroll %4.0f bytes "
+      "(max %ld)",
       name, first_paint, first_paint_ms, average(move_bytes), largest(move_bytes),
-      average(scroll_bytes), largest(scroll_bytes), escape_ms, child.peak_kib,
-      WIFEXITED(child.status) ? WEXITSTATUS(child.status) : 128 + WTERMSIG(child.status));
+      average(scroll_bytes), largest(scroll_bytes));
+  if (walk > 0)
+    printf(" | %d Downs: walk %6ld bytes, ahead %6ld bytes", walk, walk_bytes, ahead_bytes);
+  printf(" | ESC to exit %7.1f ms | peak memory %5ld KiB | status %d\n", escape_ms,
+         run.child.peak_kib,
+         WIFEXITED(run.child.status) ? WEXITSTATUS(run.child.status)
+                                     : 128 + WTERMSIG(run.child.status));
   return 0;
 }

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs the real midi_select and, in the same run, `dialog --menu` on 40 drivers in an 80x25
-# pseudo-terminal (TERM=xterm-256color, UTF-8), then both again at 80x24, the size most terminals
-# open at (midi_select leaves out a repeated row of its screen there), and reports bytes sent for
-# the first paint, per bar move and per scroll, the time from a lone ESC to the exit, the time to
-# the first paint and the peak memory of each. Argument: the midi_select to run (default
-# build/bin/midi_select).
+# pseudo-terminal (UTF-8) for each terminal type of the painter's table (xterm-256color, linux,
+# screen, vt100, vt220, ansi), then both again at 80x24 on xterm-256color, the size most terminals
+# open at (midi_select leaves out a repeated row of its screen there). It reports bytes sent for
+# the first paint, per bar move and per scroll, for the 39 Downs that walk the list from its top to
+# its end pressed one at a time ("walk") and typed ahead in one write ("ahead"), the time from a
+# lone ESC to the exit, the time to the first paint and the peak memory of each. Argument: the
+# midi_select to run (default build/bin/midi_select); TERMS (environment) narrows the table.
 #
-# Goals for midi_select: bar move <= 130 bytes, scroll <= 480, first paint <= 3,500,
-# ESC to exit < 50 ms, peak memory < 3 MiB.
+# Goals for midi_select: bar move <= 130 bytes, scroll <= 215 on xterm-256color, first paint
+# <= 2,100 on vt100 and vt220, the walk on ansi at most 10% over xterm-256color's, 39 Downs typed
+# ahead <= 1,200, ESC to exit < 50 ms, peak memory < 3 MiB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 midi_select=$(realpath -m "${1:-$root/build/bin/midi_select}")
@@ -34,11 +37,16 @@ for i in $(seq 0 39); do
   items+=("$name" "$description")
 done
 
-echo "40 drivers, TERM=xterm-256color; 6 bar moves and 6 scrolls (dialog: 12 and 6), then ESC"
-for rows in 25 24; do
+terms=(${TERMS:-xterm-256color linux screen vt100 vt220 ansi})
+echo "40 drivers; 6 bar moves and 6 scrolls (dialog: 12 and 6), 39 Downs in all, then ESC"
+run_both() {  # TERM ROWS
   # midi_select: the bar moves down to the middle row (6 moves), then the list scrolls.
-  "$work/terminal_bench" "midi_select 80x$rows" "$work/drivers" 6 6 "$rows" -- "$midi_select"
+  "$work/terminal_bench" "midi_select $1 80x$2" "$work/drivers" 6 6 "$2" "$1" 39 -- "$midi_select"
   # dialog: the bar moves down to the last of its 13 rows (12 moves), then the list scrolls.
-  "$work/terminal_bench" "dialog 80x$rows" "$work/drivers" 12 6 "$rows" -- \
+  "$work/terminal_bench" "dialog $1 80x$2" "$work/drivers" 12 6 "$2" "$1" 39 -- \
     dialog --menu "Choose the MIDI driver" 20 52 13 "${items[@]}"
+}
+for term in "${terms[@]}"; do
+  run_both "$term" 25
 done
+run_both xterm-256color 24

@@ -1,11 +1,15 @@
-# `cmake --install` puts both programs in bin/, their manual pages in share/man/man1 and the
-# licence and the changelog in share/doc/driver-selectors (as copyright and changelog.gz, the
-# names Debian gives them). Pages and changelog are compressed as Debian and most distributions
+# `cmake --install` puts both programs in bin/, their manual pages in share/man/man1, and in
+# share/doc/driver-selectors a README that says how to try them, the sample drivers of both kits
+# (examples/midi, examples/sound), the licence and the changelog (as copyright and changelog.gz,
+# the names Debian gives them). Pages and changelog are compressed as Debian and most distributions
 # ship them (plain where gzip is missing).
 include(GNUInstallDirs)
 
 # The name of the package and of its documentation directory.
 set(SELECTOR_PACKAGE_NAME driver-selectors)
+# Who maintains the package: its Maintainer field and the manual pages' REPORTING BUGS.
+set(SELECTOR_PACKAGE_MAINTAINER "VELTRO/KARNEF selector maintainers <maintainers@example.org>"
+  CACHE STRING "The package's maintainer, as \"Name <address>\"")
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SELECTOR_PACKAGE_NAME})
 
 install(TARGETS midi_select sound_select RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -41,3 +45,8 @@ endforeach()
 install_compressed(${project_root}/packaging/changelog ${doc_dir})
 add_custom_target(documentation ALL DEPENDS ${compressed_files})
 install(FILES ${project_root}/LICENSE DESTINATION ${doc_dir} RENAME copyright)
+install(FILES ${project_root}/packaging/README DESTINATION ${doc_dir})
+# The samples to try the programs on, as the repository keeps them: DOS names, CR LF text.
+install(DIRECTORY ${project_root}/examples/midi ${project_root}/examples/sound
+  DESTINATION ${doc_dir}/examples
+  FILES_MATCHING PATTERN "*.ADD" PATTERN "*.ADV" PATTERN "*.COM")

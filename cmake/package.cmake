@@ -1,10 +1,12 @@
-# `cpack` builds one Debian package of both programs, their manual pages, the licence and the
-# changelog from what cmake/install.cmake installs. The version is the project's.
+# `cpack` builds one Debian package from what cmake/install.cmake installs: both programs, their
+# manual pages, the README, the sample drivers, the licence and the changelog. The version is
+# the project's; the maintainer is SELECTOR_PACKAGE_MAINTAINER, which a packager sets.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${SELECTOR_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "VELTRO/KARNEF demo disk")
-set(CPACK_PACKAGE_CONTACT "VELTRO/KARNEF selector maintainers <maintainers@example.org>")
+set(CPACK_PACKAGE_CONTACT ${SELECTOR_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SELECTOR_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "driver selectors of the VELTRO/KARNEF sound kits' demo and install disk")
 # The lines of the long description stay within 80 columns, as Debian's tools show them.
@@ -13,7 +15,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "midi_select lists the MIDI drivers described by *.ADD files, installs the\n"
     "chosen one as VELTRO.ADV and writes MIDISEL.BAT; sound_select lists the\n"
     "digitized sound driver programs (*.COM carrying the KARNEF signature) and\n"
-    "writes SOUNDSEL.BAT, which runs the chosen one.")
+    "writes SOUNDSEL.BAT, which runs the chosen one.\n"
+    "Sample drivers of both kits to try them on are in\n"
+    "/usr/share/doc/driver-selectors/examples.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -10,9 +10,12 @@ const char help_text[] =
     "copies the chosen X.ADV to VELTRO.ADV and writes MIDISEL.BAT.\r\n"
     "Keys: arrows move, Enter chooses, ESC cancels (MIDISEL.BAT holds only CLS).\r\n"
     "Usage: SELMIDI [/?]\r\n"
+    // The exit statuses, made from docs/exit-statuses.toml by scripts/exit-statuses.py.
     "ERRORLEVEL: 0 done, 1 not a 386 or too little memory, 2 unexpected argument,\r\n"
     "3 installation terminated, 4 driver not copied whole,\r\n"
-    "255 MIDISEL.BAT could not be written.\r\n";
+    "255 MIDISEL.BAT could not be written.\r\n"
+    // (end of the exit statuses)
+    "";
 
 }  // namespace
 

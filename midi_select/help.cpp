@@ -23,12 +23,15 @@ const char help_text[] =
     "\n" SELECTOR_HELP_KEYS_AND_OPTIONS
     "\n"
     "Exit status:\n"
+    // The exit statuses, made from docs/exit-statuses.toml by scripts/exit-statuses.py.
     "  0      done: a driver chosen and MIDISEL.BAT written, or ESC\n"
     "  2      not a terminal, an unknown TERM, or an unexpected argument\n"
     "  3      the installation was terminated at the disk error prompt\n"
     "  4      the chosen driver was not copied whole (MIDISEL.BAT was written)\n"
     "  255    MIDISEL.BAT could not be created, written or closed\n"
-    "  128+n  ended by signal n\n";
+    "  128+n  ended by signal n\n"
+    // (end of the exit statuses)
+    "";
 
 }  // namespace
 

@@ -16,7 +16,7 @@ enum critical_error_answer : uint8_t {
 using critical_error_hook = critical_error_answer (*)();
 
 // The platform's hook. Null removes it: remediable errors then reach the caller as plain
-// failures (on DOS, where DOS allows "fail" for the error; elsewhere DOS ends the program).
+// failures.
 void dos_set_critical_error_hook(critical_error_hook hook);
 
 // Makes disk_error_prompt the hook, for the rest of the program: retry or terminate, as the

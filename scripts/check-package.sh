@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package of both programs and checks it: its files are exactly the two
-# programs, their two manual pages, the licence as copyright and the changelog; its control data
-# names the package, the programs' own version and the terminfo library it needs; the changelog's
-# latest entry is that version; the pages format without warnings; lintian (where installed)
-# reports no error and no warning; and the packaged programs run (and refuse to work without a
-# terminal).
+# programs, their two manual pages, the README, the sample drivers of both kits (the same bytes
+# as examples/), the licence as copyright and the changelog; its control data names the package,
+# the programs' own version, the maintainer that the pages name and the terminfo library it
+# needs; the changelog's latest entry is that version; the pages format without warnings;
+# lintian (where installed) reports no tag at all, even with --pedantic; the packaged programs
+# run (and refuse to work without a terminal); and, as root, it installs, removes and installs
+# again (scripts/check-package-install.sh).
 #
 # Usage: scripts/check-package.sh [BUILD_DIR]
 #   BUILD_DIR  a configured and built tree; without it a release tree is configured and built
@@ -14,7 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 if ! command -v dpkg-deb >/dev/null; then
-  echo "dpkg-deb not found: the package is not checked" >&2
+  echo "skipped: the package is not checked (dpkg-deb is not installed)"
   exit 77
 fi
 
@@ -55,9 +57,15 @@ deb=${debs[0]}
 programs="./usr/bin/midi_select ./usr/bin/sound_select"
 doc_dir=./usr/share/doc/driver-selectors
 pages="./usr/share/man/man1/midi_select.1.gz ./usr/share/man/man1/sound_select.1.gz"
-documents="$doc_dir/copyright $doc_dir/changelog.gz"
+documents="$doc_dir/copyright $doc_dir/changelog.gz $doc_dir/README"
+# The samples: every driver of examples/, nothing else of it.
+examples=""
+for sample in "$root"/examples/midi/*.AD? "$root"/examples/sound/*.COM; do
+  examples+=" $doc_dir/examples/${sample#"$root"/examples/}"
+done
 directories="./ ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/"
-directories+=" ./usr/share/doc/ $doc_dir/"
+directories+=" ./usr/share/doc/ $doc_dir/ $doc_dir/examples/ $doc_dir/examples/midi/"
+directories+=" $doc_dir/examples/sound/"
 dpkg-deb -c "$deb" >"$work/listing"
 while read -r mode _owner _size _date _time name _rest; do
   case "$mode" in
@@ -67,7 +75,7 @@ while read -r mode _owner _size _date _time name _rest; do
     *)
       if [[ " $programs " == *" $name "* ]]; then
         [ "$mode" = "-rwxr-xr-x" ] || fail "$name has mode $mode, expected -rwxr-xr-x"
-      elif [[ " $pages $documents " == *" $name "* ]]; then
+      elif [[ " $pages $documents $examples " == *" $name "* ]]; then
         [ "$mode" = "-rw-r--r--" ] || fail "$name has mode $mode, expected -rw-r--r--"
       else
         fail "unexpected file $name"
@@ -75,11 +83,17 @@ while read -r mode _owner _size _date _time name _rest; do
       ;;
   esac
 done <"$work/listing"
-for name in $programs $pages $documents; do
+for name in $programs $pages $documents $examples; do
   grep -q " $name\$" "$work/listing" || fail "missing $name"
 done
 dpkg-deb -x "$deb" "$work/root"
 cmp -s "$work/root/$doc_dir/copyright" "$root/LICENSE" || fail "copyright is not the LICENSE"
+cmp -s "$work/root/$doc_dir/README" "$root/packaging/README" ||
+  fail "README is not packaging/README"
+for name in $examples; do
+  cmp -s "$work/root/$name" "$root/examples/${name#"$doc_dir"/examples/}" ||
+    fail "$name differs from examples/"
+done
 
 # The control data. The version is the one the programs print.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -93,6 +107,10 @@ latest=$(gzip -dc "$work/root/$doc_dir/changelog.gz" | head -n 1)
 [[ "$latest" == "driver-selectors ($(field Version)) "* ]] ||
   fail "the changelog's latest entry is '$latest', not version $(field Version)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
+for page in $pages; do
+  gzip -dc "$work/root/$page" | grep -qF "$(field Maintainer)" ||
+    fail "$page does not name the maintainer $(field Maintainer) for bug reports"
+done
 [ -n "$(field Description)" ] || fail "no description"
 # The programs read the terminal's capabilities through ncursesw's terminfo library.
 depends=$(field Depends)
@@ -106,6 +124,8 @@ if command -v groff >/dev/null; then
     warnings=$(gzip -dc "$work/root/$page" | groff -man -Tutf8 -ww -z 2>&1) || true
     [ -z "$warnings" ] || fail "$page: $warnings"
   done
+else
+  echo "skipped: the manual pages' format check (groff is not installed)"
 fi
 for program in $programs; do
   status=0
@@ -113,13 +133,21 @@ for program in $programs; do
   [ "$status" -eq 2 ] || fail "$program without a terminal exited with $status, expected 2"
 done
 
-# lintian, as a distribution would run it: no error, no warning (informational tags aside).
+# lintian, stricter than a distribution runs it: not one tag, the pedantic and informational
+# ones included.
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
-    fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log" || cat "$work/lintian.log")"
+  lintian --pedantic --info --fail-on error,warning,info,pedantic "$deb" \
+    >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -E '^[EWIP]: ' "$work/lintian.log" || cat "$work/lintian.log")"
 else
-  echo "lintian is not installed: the package is not linted" >&2
+  echo "skipped: lintian on the package (lintian is not installed)"
 fi
+
+# Installed, removed, installed again and purged, where this machine allows it (root, a mount
+# namespace); it says so where not.
+installed=0
+"$root/scripts/check-package-install.sh" "$deb" || installed=$?
+[ "$installed" -eq 0 ] || [ "$installed" -eq 77 ] || fail "installing or removing it went wrong"
 
 if [ "$failures" -ne 0 ]; then
   echo "--- dpkg-deb -c" >&2

@@ -13,19 +13,19 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-target=dos_programs
+targets=(dos_programs dos_loader_stub)
 if [ "${1:-}" = --image ]; then
-  target=dos_disk
+  targets=(dos_disk)
   shift
 fi
 "$root/scripts/install-deps.sh" test
 (cd "$root" && { [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null; } &&
-  cmake --build --preset default --target "$target" >/dev/null)
+  cmake --build --preset default --target "${targets[@]}" >/dev/null)
 
 disk=${1:-$(mktemp -d "${TMPDIR:-/tmp}/dos-disk.XXXXXX")}
 mkdir -p "$disk"
 disk=$(cd "$disk" && pwd)  # DOSBox resolves the mount from its own directory
-if [ "$target" = dos_disk ]; then
+if [ "${targets[0]}" = dos_disk ]; then
   # The chain writes its choices into the image: a copy keeps the built one as it was made.
   image="$disk/DEMODISK.IMG"
   cp "$root/build/dos/DEMODISK.IMG" "$image"

@@ -4,17 +4,22 @@
 # runs SELSOUND.COM and the SOUNDSEL.BAT it writes, whose PART2.BAT runs SELMIDI.COM and
 # MIDISEL.BAT, whose PART3.BAT ends the chain) and README.TXT, all with DOS line ends.
 #
-# usage: scripts/lay-out-disk.sh DIR [PROGRAMS]
+# usage: scripts/lay-out-disk.sh DIR [PROGRAMS [LOADER]]
 #   DIR       where to lay out the disk (made if missing; files of the same names are replaced)
 #   PROGRAMS  the directory of SELMIDI.COM and SELSOUND.COM (default: build/dos/bin)
+#   LOADER    the loader stand-in VELTRO.COM, built from disk/veltro_stub.S (target
+#             dos_loader_stub; default: build/dos/stub/VELTRO.COM)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 disk=$1
 programs=${2:-$root/build/dos/bin}
+loader=${3:-$root/build/dos/stub/VELTRO.COM}
 
 mkdir -p "$disk"
 cp -p "$root"/examples/sound/*.COM "$root"/examples/midi/*.AD? "$disk/"
 cp -p "$programs/SELMIDI.COM" "$programs/SELSOUND.COM" "$disk/"
+# The stand-in for the MIDI kit's loader, which MIDISEL.BAT starts: it prints one line and ends.
+cp -p "$loader" "$disk/VELTRO.COM"
 
 # The disk's text files, with DOS line ends.
 write_batch() {
@@ -32,14 +37,3 @@ write_batch PART2.BAT '@ECHO OFF' 'ECHO Part 2: the MIDI driver' 'SELMIDI' \
 write_batch PART3.BAT '@ECHO OFF' 'ECHO Part 3: the install chain is complete.'
 sed 's/$/\r/' "$root/disk/README.TXT" >"$disk/README.TXT"
 
-# A stand-in for the MIDI kit's loader, which MIDISEL.BAT starts: it prints one line and ends.
-python3 - "$disk/VELTRO.COM" <<'PYTHON'
-import sys
-message = b"VELTRO loader stand-in: VELTRO.ADV would be loaded now.\r\n$"
-code = bytes([0xBA, 0x0C, 0x01,   # mov dx, 010Ch (the message, after these 12 bytes)
-              0xB4, 0x09,         # mov ah, 09h
-              0xCD, 0x21,         # int 21h: print it
-              0xB8, 0x00, 0x4C,   # mov ax, 4C00h
-              0xCD, 0x21])        # int 21h: exit with status 0
-open(sys.argv[1], "wb").write(code + message)
-PYTHON

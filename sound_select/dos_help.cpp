@@ -10,8 +10,11 @@ const char help_text[] =
     "signature and writes SOUNDSEL.BAT, which runs the chosen one.\r\n"
     "Keys: arrows move, Enter chooses, ESC cancels (SOUNDSEL.BAT holds only CLS).\r\n"
     "Usage: SELSOUND [/?]\r\n"
+    // The exit statuses, made from docs/exit-statuses.toml by scripts/exit-statuses.py.
     "ERRORLEVEL: 0 done, 1 not a 386 or out of memory, 2 unexpected argument,\r\n"
-    "3 installation terminated, 255 SOUNDSEL.BAT could not be written.\r\n";
+    "3 installation terminated, 255 SOUNDSEL.BAT could not be written.\r\n"
+    // (end of the exit statuses)
+    "";
 
 }  // namespace
 

@@ -20,12 +20,15 @@ const char help_text[] =
     "\n" SELECTOR_HELP_KEYS_AND_OPTIONS
     "\n"
     "Exit status:\n"
+    // The exit statuses, made from docs/exit-statuses.toml by scripts/exit-statuses.py.
     "  0      done: SOUNDSEL.BAT written and closed, after a choice or ESC\n"
     "  1      out of memory while building the list\n"
     "  2      not a terminal, an unknown TERM, or an unexpected argument\n"
     "  3      the installation was terminated at the disk error prompt\n"
     "  255    SOUNDSEL.BAT could not be created, written or closed\n"
-    "  128+n  ended by signal n\n";
+    "  128+n  ended by signal n\n"
+    // (end of the exit statuses)
+    "";
 
 }  // namespace
 

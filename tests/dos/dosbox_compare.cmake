@@ -69,7 +69,7 @@ function(add_dos_comparison fixture script)
       --runner ${CMAKE_CURRENT_SOURCE_DIR}/dosbox_run.py
       --work ${CMAKE_CURRENT_BINARY_DIR}/dosbox_compare/${fixture}.${script}
       --timeout 30)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS dosbox)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS dosbox SKIP_RETURN_CODE 77)
 endfunction()
 
 # The MIDI selector.

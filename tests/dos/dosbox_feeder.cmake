@@ -16,3 +16,6 @@ add_dosbox_tests(dosbox_status ${CMAKE_CURRENT_SOURCE_DIR}/status/status_test.py
 # The programs' command tail: /?, anything else, blanks.
 add_dosbox_tests(dosbox_command_line
   ${CMAKE_CURRENT_SOURCE_DIR}/command_line/command_line_test.py)
+
+# Ctrl-Break and Ctrl-C at each key wait and during the copy.
+add_dosbox_tests(dosbox_break ${CMAKE_CURRENT_SOURCE_DIR}/break_keys/break_test.py)

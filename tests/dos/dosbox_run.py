@@ -12,8 +12,12 @@ that into the run layout that the Linux screen recorder writes too:
                        directory of the run)
 and, of the DOS side only:
   OUT/stamps.txt       "get <time> <date>" / "set <time> <date>" per 5700h / 5701h call (hex)
+  OUT/video.bin        the video mode, its columns and its rows less one (BIOS data 0449h, 044Ah,
+                       0484h) with each screen file, three bytes a screen
   OUT/feeder.txt       the feeder's whole line: status, ranout, aborted, answers (the int 24h
-                       handler's answers in order), errors (screen files it could not write), cwd
+                       handler's answers in order), errors (screen files it could not write), cwd,
+                       abandoned (the handler did not return), inside (its DOS calls outside
+                       the set documented as usable there), breaks, breakflag, int1b (Ctrl-Break)
   OUT/e/               any other file written on E: (e.g. by a tool of the run)
 
 Used as a command (exit status 0 when the run completed) or imported (run() returns a RunResult).
@@ -41,10 +45,13 @@ import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
 
+# Why a run cannot be made here; the tests skip with it.
+DOSBOX_MISSING = "dosbox is not installed (scripts/install-deps.sh test installs it)"
 SCREEN_FILE_BYTES = 4004
 SCREEN_COLUMNS = 80
 SCREEN_ROWS = 25
 RANOUT_STATUS = 238
+BREAK_STATUS = 237  # the feeder's int 23h ended the program: a break reached DOS
 MAX_KEYS = 998  # screen files are numbered 000 to 999: one per key, and the final one
 SHELL_PROGRAM = "Z:\\COMMAND.COM"  # DOSBox's command shell, run as a program
 DOS_NAME = re.compile(r"^[A-Z0-9_$~!#%&'()@^{}-]{1,8}(\.[A-Z0-9_$~!#%&'()@^{}-]{1,3})?$")
@@ -54,13 +61,23 @@ class RunError(Exception):
     """The run did not complete: DOSBox failed, timed out, or the feeder could not do its job."""
 
 
+BREAK_KEY = "break"  # a key script's Ctrl-Break: the BIOS's key 0000h, flag and int 1Bh
+
+
 def key_words(script):
-    """The int 16h AX values of a key script: code < 256 is AX = code, else (code - 256) << 8."""
+    """The int 16h AX values of a key script: code < 256 is AX = code, else (code - 256) << 8
+    (not 256);
+    BREAK_KEY is Ctrl-Break (AX = 0000h, which the feeder presses as the BIOS does)."""
     words = bytearray()
     for token in script.split():
+        if token == BREAK_KEY:
+            words += bytes(2)
+            continue
         code = int(token)
         if not 1 <= code <= 511:
             raise ValueError(f"key code out of range: {token}")
+        if code == 256:  # AX 0000h: the feeder would press Ctrl-Break
+            raise ValueError(f"key code 256 is AX 0000h, Ctrl-Break: write {BREAK_KEY}")
         ax = code if code < 256 else (code - 256) << 8
         words += ax.to_bytes(2, "little")
     if len(words) // 2 > MAX_KEYS:
@@ -80,8 +97,19 @@ def feeder_critical_flag(critical):
     return f"/{letters[kind]}:{name.upper()}" + (f":{count}" if count else "")
 
 
-def feeder_flags(critical, no_fail):
+def feeder_flags(critical, no_fail, directory_errors=0, error_code=None, break_at=None):
+    """directory_errors: how many changes of directory (3Bh) raise a critical error too;
+    error_code: the critical errors' DOS error code (DI), "drive not ready" when None;
+    break_at: a file name whose first open or create gets Ctrl-Break pressed during it."""
     flags = [feeder_critical_flag(critical)] if critical else []
+    if break_at:
+        if not DOS_NAME.match(break_at.upper()):
+            raise ValueError(f"break_at: not a DOS file name: {break_at}")
+        flags.append(f"/B:{break_at.upper()}")
+    if directory_errors:
+        flags.append(f"/D:{int(directory_errors)}")
+    if error_code is not None:
+        flags.append(f"/E:{int(error_code)}")
     return flags + (["/N"] if no_fail else [])
 
 
@@ -125,8 +153,14 @@ class RunResult:
     aborted: bool
     answers: str
     cwd: str
+    abandoned: bool  # the int 24h handler never returned to the feeder's DOS (see keyfeed.S)
+    calls_inside: int  # int 21h calls of the int 24h handler outside 01h-0Ch, 30h, 59h
+    breaks: int  # DOS calls that found a break left pending and acted on it (see keyfeed.S)
+    break_flag_left: bool  # the BIOS's break flag after the program
+    int1b_kept: bool  # int 1Bh after the program as before it
     write_errors: int
     stamps: list = field(default_factory=list)  # ("get" | "set", time, date)
+    video_modes: list = field(default_factory=list)  # (mode, columns, rows) of each screen
 
     @property
     def screen_paths(self):
@@ -210,12 +244,17 @@ def parse_stamps(text):
     return stamps
 
 
+def parse_video_modes(data):
+    return [(mode, columns, rows + 1) for mode, columns, rows
+            in zip(data[0::3], data[1::3], data[2::3])]
+
+
 def prepare_out(out, fixture_dir=None):
     """Empties the run layout in out; fixture_dir, when given, is copied to out/c."""
     out.mkdir(parents=True, exist_ok=True)
     for name in ("screens", "c", "e"):
         shutil.rmtree(out / name, ignore_errors=True)
-    for name in ("exit.txt", "stamps.txt", "feeder.txt"):
+    for name in ("exit.txt", "stamps.txt", "feeder.txt", "video.bin"):
         (out / name).unlink(missing_ok=True)
     if fixture_dir:
         shutil.copytree(fixture_dir, out / "c", symlinks=False)
@@ -230,7 +269,7 @@ def collect_outputs(out, e_dir):
     for path in sorted(e_dir.glob("*.SCR")):
         shutil.move(path, out / "screens" / path.name.lower())
     others = [path for path in e_dir.iterdir()
-              if path.name not in ("EXIT.TXT", "STAMPS.TXT", "ERROR.TXT")]
+              if path.name not in ("EXIT.TXT", "STAMPS.TXT", "VIDEO.BIN", "ERROR.TXT")]
     if others:
         (out / "e").mkdir(exist_ok=True)
         for path in others:
@@ -243,15 +282,19 @@ def collect_outputs(out, e_dir):
     stamps_text = stamps_file.read_text(encoding="ascii") if stamps_file.exists() else ""
     stamps_lines = "".join(line + "\n" for line in stamps_text.splitlines())
     (out / "stamps.txt").write_text(stamps_lines)
+    video_file = e_dir / "VIDEO.BIN"
+    (out / "video.bin").write_bytes(video_file.read_bytes() if video_file.exists() else b"")
     return fields
 
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
-        batch=None, cwd=None, keep_work=False, floppy=False, tail=None):
+        batch=None, cwd=None, keep_work=False, floppy=False, tail=None, directory_errors=0,
+        error_code=None, break_at=None):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
     cwd: a directory of the fixture to start in instead of its root.
     floppy: the fixture goes on a floppy image mounted as A:, the current drive.
-    tail: the program's command tail (DOS gives it with the blank before it), otherwise empty."""
+    tail: the program's command tail (DOS gives it with the blank before it), otherwise empty.
+    directory_errors, error_code: see feeder_flags."""
     out = Path(out).resolve()
     fixture_dir = Path(fixture_dir)
     if not fixture_dir.is_dir():
@@ -259,12 +302,12 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     for path in (feeder, program):
         if not Path(path).is_file():
             raise RunError(f"no such file {path}")
-    flags = feeder_flags(critical, no_fail)
+    flags = feeder_flags(critical, no_fail, directory_errors, error_code, break_at)
     if tail is not None:
         flags.append("/T " + tail)  # the feeder hands on everything after "/T "
     words = key_words(keys)
     if shutil.which("dosbox") is None:
-        raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
+        raise RunError(DOSBOX_MISSING)
     if floppy and (cwd or batch or shutil.which("mformat") is None):
         raise RunError("--floppy needs mtools (scripts/install-deps.sh installs them) and "
                        "takes neither --cwd nor --batch")
@@ -324,7 +367,7 @@ def run_shell_on_floppy(feeder, image, keys, out, tools=(), timeout=60, critical
     words = key_words(keys)
     flags = feeder_flags(critical, no_fail)
     if shutil.which("dosbox") is None:
-        raise RunError("dosbox is not installed (scripts/install-deps.sh installs it)")
+        raise RunError(DOSBOX_MISSING)
     prepare_out(out)
     d_files = {"KEYFEED.COM": feeder, "KEYS.BIN": words}
     d_files.update((dos_name(path, None), path) for path in tools)
@@ -382,8 +425,14 @@ def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work):
         aborted=fields.get("aborted") == "1",
         answers=fields.get("answers", ""),
         cwd=fields.get("cwd", ""),
+        abandoned=fields.get("abandoned") == "1",
+        calls_inside=int(fields.get("inside", "0")),
+        breaks=int(fields.get("breaks", "0")),
+        break_flag_left=fields.get("breakflag") == "1",
+        int1b_kept=fields.get("int1b") == "1",
         write_errors=int(fields.get("errors", "0")),
         stamps=parse_stamps((out / "stamps.txt").read_text()),
+        video_modes=parse_video_modes((out / "video.bin").read_bytes()),
     )
 
 
@@ -392,12 +441,14 @@ def main(argv=None):
     parser.add_argument("--feeder", required=True, help="KEYFEED.COM")
     parser.add_argument("--program", required=True, help="the DOS program to run")
     parser.add_argument("--dir", required=True, help="fixture directory, copied to OUT/c")
-    parser.add_argument("--keys", default="", help='key script, e.g. "336 336 13"')
+    parser.add_argument("--keys", default="",
+                        help=f'key script, e.g. "336 336 13"; {BREAK_KEY} is Ctrl-Break')
     parser.add_argument("--out", required=True, help="output directory")
     parser.add_argument("--timeout", type=int, default=60, help="seconds for DOSBox")
     parser.add_argument("--critical", help="open:NAME[:COUNT] or create:NAME[:COUNT]")
     parser.add_argument("--no-fail", action="store_true",
                         help="the critical error does not allow 'fail'")
+    parser.add_argument("--break-at", help="NAME: Ctrl-Break during its first open or create")
     parser.add_argument("--tail", help="the program's command tail, e.g. ' /?'")
     parser.add_argument("--batch", help="run this batch file (copied into C:) instead; it "
                         "runs the feeder with the program as %%KEYFEED%%")
@@ -410,7 +461,7 @@ def main(argv=None):
     try:
         result = run(args.feeder, args.program, args.dir, args.keys, args.out, args.timeout,
                      args.critical, args.no_fail, args.batch, args.cwd, args.keep_work,
-                     floppy=args.floppy, tail=args.tail)
+                     floppy=args.floppy, tail=args.tail, break_at=args.break_at)
     except (RunError, ValueError, OSError) as error:
         print(f"dosbox_run: {error}", file=sys.stderr)
         return 1

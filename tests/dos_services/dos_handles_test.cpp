@@ -10,34 +10,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "dos_fixture.h"
 #include "dos_services.h"
+#include "mount_skip.h"
 
 namespace {
 
 using DosHandles = DosDirectory;
-
-std::string read_all(uint16_t handle) {
-  std::string bytes;
-  uint8_t chunk[7];
-  uint16_t done = 0;
-  while (dos_read(handle, chunk, sizeof chunk, &done) == dos_ok && done > 0)
-    bytes.append(reinterpret_cast<char*>(chunk), done);
-  return bytes;
-}
-
-// The bytes of the file that opens for reading under the DOS name, or why it did not open.
-std::string bytes_opened(const char* path) {
-  uint16_t handle = 0;
-  const uint16_t status = dos_open(path, dos_read_access, &handle);
-  if (status != dos_ok) return "(not opened: DOS error " + std::to_string(status) + ")";
-  std::string bytes = read_all(handle);
-  EXPECT_EQ(dos_close(handle), dos_ok) << path;
-  return bytes;
-}
 
 using Names = std::set<std::string>;
 
@@ -185,6 +168,77 @@ TEST_F(DosHandles, CreateReplacesASymbolicLinkAndLeavesItsTarget) {
 
 // A file with other names (hard links) under the created name: the name gets a new file with
 // the old one's permissions; every other name, in the directory or outside it, keeps its bytes.
+// Another program changes the name between create's lookup and its open, as a race would: what
+// the open finds decides, so the file the name now leads to elsewhere is never cut or written.
+std::function<void()> change_at_lookup;
+void run_change_at_lookup(dos_step step, const char*) {
+  if (step == dos_step::create_after_lookup && change_at_lookup) change_at_lookup();
+}
+
+TEST_F(DosHandles, CreateDecidesOnWhatItOpenedNotOnWhatItLookedAt) {
+  const std::string outside = root + ".outside";  // beside the directory, on its file system
+  ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+  const std::string victim = outside + "/victim.txt";
+  const struct {
+    const char* name;
+    bool existed;  // a regular file of one name at the lookup, else no entry
+    std::function<void()> change;
+    uint16_t status;
+    const char* after;  // the name's bytes afterwards
+  } cases[] = {
+      {"a file swapped for a hard link outside", true,
+       [&] {
+         unlink("MIDISEL.BAT");
+         link(victim.c_str(), "MIDISEL.BAT");
+       },
+       dos_ok, "new"},
+      {"a hard link planted where nothing was", false, [&] { link(victim.c_str(), "MIDISEL.BAT"); },
+       dos_ok, "new"},
+      {"a file swapped for a symbolic link outside", true,
+       [&] {
+         unlink("MIDISEL.BAT");
+         symlink(victim.c_str(), "MIDISEL.BAT");
+       },
+       dos_ok, "new"},
+      {"a file swapped for a FIFO", true,
+       [] {
+         unlink("MIDISEL.BAT");
+         mkfifo("MIDISEL.BAT", 0644);
+       },
+       dos_access_denied, nullptr},
+      {"a file swapped for a directory", true,
+       [] {
+         unlink("MIDISEL.BAT");
+         mkdir("MIDISEL.BAT", 0755);
+       },
+       dos_access_denied, nullptr},
+  };
+  dos_set_step_hook(run_change_at_lookup);
+  for (const auto& c : cases) {
+    scratch.remove_contents();
+    put_file(victim, "precious");
+    if (c.existed) put_file("MIDISEL.BAT", "old batch");
+    change_at_lookup = c.change;
+    uint16_t handle = 0;
+    const uint16_t status = dos_create("MIDISEL.BAT", 0, &handle);
+    change_at_lookup = nullptr;
+    EXPECT_EQ(status, c.status) << c.name;
+    if (status == dos_ok) {
+      uint16_t done = 0;
+      EXPECT_EQ(write_text(handle, "new", &done), dos_ok) << c.name;
+      EXPECT_EQ(dos_close(handle), dos_ok) << c.name;
+    }
+    if (c.after) {
+      EXPECT_EQ(file_bytes("MIDISEL.BAT"), c.after) << c.name;
+      struct stat info;
+      ASSERT_EQ(lstat("MIDISEL.BAT", &info), 0) << c.name;
+      EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_nlink == 1) << c.name << ": a file of its own";
+    }
+    EXPECT_EQ(file_bytes(victim), "precious") << c.name;
+  }
+  dos_set_step_hook(nullptr);
+}
+
 TEST_F(DosHandles, CreateReplacesAFileWithOtherNamesAndLeavesThem) {
   const std::string outside = root + ".outside";  // beside the directory, on its file system
   ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
@@ -290,7 +344,7 @@ TEST_F(DosHandles, AFullDiskIsAShortWriteWithoutAnError) {
 
 TEST_F(DosHandles, ARealFullDiskKeepsWhatFitted) {
   ScratchMount disk(root + "/DISK", "size=16k");
-  if (!disk.mounted()) GTEST_SKIP() << "no mount rights here";
+  if (!disk.mounted()) GTEST_SKIP() << mount_skip::reason();
   uint16_t handle = 0;
   ASSERT_EQ(dos_create("DISK\\BIG.BIN", 0, &handle), dos_ok);
   std::string bytes(65024, 'b');

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "dos_fixture.h"
+#include "dos_name_index.h"
 #include "dos_services.h"
 
 namespace {
@@ -35,25 +36,20 @@ namespace {
 
 using DosNameIndex = DosDirectory;
 
-// The current directory's last change a minute ago: a listing now stands for it, and only a
-// change after the listing moves its time on.
-void age_directory() {
-  const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 60, 123456789}};
-  ASSERT_EQ(utimensat(AT_FDCWD, ".", times, 0), 0);
+timespec directory_changed() {
+  struct stat info {};
+  EXPECT_EQ(stat(".", &info), 0);
+  return info.st_ctim;
 }
 
-// The bytes of the file that opens for reading under the DOS name, or why it did not open.
-std::string bytes_opened(const char* path) {
-  uint16_t handle = 0;
-  const uint16_t status = dos_open(path, dos_read_access, &handle);
-  if (status != dos_ok) return "(not opened: DOS error " + std::to_string(status) + ")";
-  std::string bytes;
-  uint8_t chunk[64];
-  uint16_t done = 0;
-  while (dos_read(handle, chunk, sizeof chunk, &done) == dos_ok && done > 0)
-    bytes.append(reinterpret_cast<char*>(chunk), done);
-  EXPECT_EQ(dos_close(handle), dos_ok) << path;
-  return bytes;
+// Until the clock has left the tick of the current directory's last change: a listing then
+// stands for it, and only a change after the listing moves its change time on. The change time
+// cannot be set back, so the clock is waited for (a few milliseconds).
+void settle_directory() {
+  const timespec changed = directory_changed();
+  for (timespec now{};
+       clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && !time_tells_later_changes(changed, now);)
+    usleep(1000);
 }
 
 // A whole search, as the programs run it: each file it delivers is opened and read.
@@ -75,7 +71,7 @@ TEST_F(DosNameIndex, AScanListsTheDirectoryOnceHoweverManyFilesItOpens) {
         snprintf(name, sizeof name, format, i);
         put_file(name, "driver");
       }
-      age_directory();
+      settle_directory();
       listings = 0;
       EXPECT_EQ(open_each_found("*.ADD"), files) << format;
       EXPECT_EQ(listings, 1) << files << " files named like " << format;
@@ -95,7 +91,7 @@ TEST_F(DosNameIndex, TheIndexChoosesAsAListingWould) {
   ASSERT_EQ(symlink("y.add", "l.add"), 0);
   ASSERT_EQ(mkdir("sub", 0755), 0);
   put_file("Sub", "a file");
-  age_directory();
+  settle_directory();
   EXPECT_EQ(open_each_found("*.ADD"), 0) << "the search lists the directory";
   listings = 0;
   EXPECT_EQ(bytes_opened("X.ADD"), "exact");
@@ -112,7 +108,7 @@ TEST_F(DosNameIndex, TheIndexChoosesAsAListingWould) {
 
 struct change_case {
   const char* name;
-  bool aged;  // else the listing comes in the same clock tick as the directory's last change
+  bool aged;  // else the listing may come in the same clock tick as the directory's last change
   std::function<void()> change;  // after the listing
   const char* opened;
   std::string bytes;
@@ -163,11 +159,89 @@ TEST_F(DosNameIndex, ChangesAfterTheListingAreSeen) {
     put_file("old.add", "old");
     ASSERT_EQ(mkdir("SUB", 0755), 0);
     put_file("SUB/Old.add", "in sub");
-    if (c.aged) age_directory();
+    if (c.aged) settle_directory();
     EXPECT_EQ(open_each_found("*.*"), 0) << c;
     c.change();
     EXPECT_EQ(bytes_opened(c.opened), c.bytes) << c;
   }
+}
+
+// The clock a listing reads, set by hand.
+timespec clock_by_hand{};
+bool hand_clock(timespec* now) {
+  *now = clock_by_hand;
+  return true;
+}
+
+struct HandClock {
+  explicit HandClock(timespec now) {
+    clock_by_hand = now;
+    set_index_clock(hand_clock);
+  }
+  ~HandClock() { set_index_clock(nullptr); }
+};
+
+// A listing in the tick of the directory's last change stands for nothing after it: the next
+// lookup lists again. Only the clock is set by hand here, to the directory's own change time
+// and just past it, so the outcome depends on the guard and on nothing that the real clock did.
+TEST_F(DosNameIndex, AListingInTheTickOfTheLastChangeServesOnlyItself) {
+  put_file("a.add", "driver");
+  const timespec changed = directory_changed();
+  struct tick_case {
+    const char* name;
+    timespec clock;
+    int listings;  // the search's, and those of the opens when the index does not stand
+  };
+  const timespec just_after = changed.tv_nsec == 999999999
+                                  ? timespec{changed.tv_sec + 1, 0}
+                                  : timespec{changed.tv_sec, changed.tv_nsec + 1};
+  const tick_case cases[] = {
+      {"the clock at the change time", changed, 3},
+      {"the clock before the change time", {changed.tv_sec - 1, changed.tv_nsec}, 3},
+      {"the clock just after it", just_after, 1},
+  };
+  for (const tick_case& c : cases) {
+    const HandClock clock(c.clock);
+    listings = 0;
+    EXPECT_EQ(open_each_found("*.ADD"), 1) << c.name << ": the search lists the directory";
+    EXPECT_EQ(bytes_opened("A.ADD"), "driver") << c.name;
+    EXPECT_EQ(directory_changed().tv_nsec, changed.tv_nsec) << "the directory did not change";
+    EXPECT_EQ(listings, c.listings) << c.name;
+  }
+}
+
+// touch -r, tar and rsync -t set a directory's modification time back after changing it; its
+// change time they cannot set. A lower-case twin made that way is still found, and created over.
+TEST_F(DosNameIndex, ADirectoryWhoseModificationTimeIsSetBackIsListedAgain) {
+  put_file("MIDISEL.BAT", "old");
+  settle_directory();
+  EXPECT_EQ(open_each_found("*.*"), 0) << "the search lists the directory";
+  struct stat before {};
+  ASSERT_EQ(stat(".", &before), 0);
+  put_file("veltro.adv", "made by another program");
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, ".", times, 0), 0);
+  create_file("VELTRO.ADV", "installed");
+  EXPECT_EQ(file_bytes("veltro.adv"), "installed");
+  EXPECT_FALSE(exists_entry("VELTRO.ADV")) << "no second file beside the twin";
+}
+
+// Whole seconds: a later change may get the same time up to two seconds on.
+TEST(IndexGuard, ALaterChangeMustGetALaterTime) {
+  struct guard_case {
+    timespec changed, now;
+    bool tells;
+  };
+  const guard_case cases[] = {
+      {{100, 500}, {100, 500}, false},     {{100, 500}, {100, 499}, false},
+      {{100, 500}, {100, 501}, true},      {{100, 500}, {101, 0}, true},
+      {{100, 0}, {100, 999999999}, false}, {{100, 0}, {101, 0}, false},
+      {{100, 0}, {101, 999999999}, false}, {{100, 0}, {102, 0}, true},
+  };
+  for (const guard_case& c : cases)
+    EXPECT_EQ(time_tells_later_changes(c.changed, c.now), c.tells)
+        << c.changed.tv_sec << "." << c.changed.tv_nsec << " at " << c.now.tv_sec << "."
+        << c.now.tv_nsec;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dos_fixture.h"
 #include "dos_services.h"
 #include "exit_status.h"
+#include "mount_skip.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ ScratchMount* to_make_writable = nullptr;
 
 TEST_F(DosRetry, AReadOnlyMountIsAWriteProtectedDiskUntilRemedied) {
   ScratchMount disk(root + "/DISK", "ro,size=64k");
-  if (!disk.mounted()) GTEST_SKIP() << "no mount rights here";
+  if (!disk.mounted()) GTEST_SKIP() << mount_skip::reason();
   uint16_t handle = 0;
   dos_set_critical_error_hook(nullptr);
   EXPECT_EQ(dos_create("DISK\\NEW.BAT", 0, &handle), dos_write_protected);

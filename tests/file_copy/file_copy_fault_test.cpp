@@ -15,6 +15,7 @@
 #include "file_copy.h"
 #include "file_copy_fixture.h"
 #include "file_copy_memory.h"
+#include "mount_skip.h"
 
 namespace {
 
@@ -280,10 +281,10 @@ class SmallDisk {
 class FullDisk : public CopyDirectory {};
 
 TEST_F(FullDisk, KeepsWhatWasWrittenDatedByTheCopy) {
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  if (geteuid() != 0) GTEST_SKIP() << mount_skip::needs_root;
   ASSERT_EQ(mkdir("disk", 0755), 0);
   SmallDisk disk("disk");
-  if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
+  if (!disk.mounted()) GTEST_SKIP() << mount_skip::reason();
   const std::string bytes = pattern_bytes(200 * 1024, 6);
   make_source("DRIVER.ADV", bytes);
   const int descriptors = open_descriptor_count();

@@ -25,6 +25,8 @@ ROWS = 25
 TEXT_BUFFER = 0xB8000  # colour text mode; mode 7 (monochrome) is at 0xB0000
 BIOS_DATA = 0x400
 PROMPT = b"(qemu) "
+TICKS_PER_SECOND = 1193182 / 65536
+SECONDS_PER_DAY = 0x1800B0 / TICKS_PER_SECOND  # the ticks of a day, after which they restart
 
 
 class MachineError(Exception):
@@ -183,13 +185,30 @@ class QemuMachine:
         return self._dump.read_bytes()
 
     def screen(self, address=TEXT_BUFFER):
-        """The 80x25 text screen with the cursor of page 0 and the BIOS data area."""
+        """The text screen (4,000 bytes from address) with the cursor of page 0 and the BIOS
+        data area. Its rows are as wide as the BIOS says (0x44A: 40 in modes 0 and 1), else 80;
+        it shows the top 25 rows of an 80x50 screen."""
         data = self.read_memory(address, COLUMNS * ROWS * 2)
-        bios = self.read_memory(BIOS_DATA, 0x100)
+        bios = self.read_memory(BIOS_DATA, 0x100)  # read second: never older than the cells
+        columns = bios[0x4A] if bios[0x4A] in (40, COLUMNS) else COLUMNS
         cursor_column, cursor_row = bios[0x50], bios[0x51]
         end_line, start_line = bios[0x60], bios[0x61]
-        return Screen(data, cursor=(cursor_row, cursor_column), cursor_shape=(start_line, end_line),
-                      bios=bios)
+        return Screen(data, columns=columns, cursor=(cursor_row, cursor_column),
+                      cursor_shape=(start_line, end_line), bios=bios)
+
+    def bios_seconds(self):
+        """The BIOS's time of day (the timer ticks at 0x46C, 18.2 a second), in seconds."""
+        return int.from_bytes(self.read_memory(BIOS_DATA + 0x6C, 4), "little") / TICKS_PER_SECOND
+
+    def wait_for_bios_seconds(self, seconds, timeout=30):
+        """Waits until the machine's own clock has moved on by seconds: for what the system
+        inside times itself (a disk it takes as unchanged for 2 seconds, say)."""
+        start = self.bios_seconds()
+        deadline = time.monotonic() + timeout
+        while (self.bios_seconds() - start) % SECONDS_PER_DAY < seconds:
+            if time.monotonic() > deadline:
+                raise MachineError(f"the machine's clock did not move on by {seconds} s")
+            time.sleep(0.1)
 
     def wait_for(self, condition, timeout=30, interval=0.1, what=None):
         """Reads the screen until condition(screen) is true; returns that screen.

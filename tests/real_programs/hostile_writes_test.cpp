@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -34,7 +35,11 @@ const std::set<std::string> changing_calls = {
     "rmdir", "symlink", "symlinkat", "link",   "linkat",   "truncate",  "chmod",  "fchmodat",
     "chown", "lchown",  "fchownat",  "mknod",  "mknodat",  "utime",     "utimes", "futimesat"};
 
-// Each change in the trace: the call and its first path argument.
+// The random part of a replacement's temporary name (".NAME.XXXXXX").
+const std::regex temporary_suffix(R"(\.[A-Za-z0-9]{6}$)");
+
+// Each change in the trace: the call and its first path argument, a temporary name's random
+// part as XXXXXX.
 std::vector<std::string> changes_in(const std::string& trace) {
   std::vector<std::string> changes;
   const std::regex call(R"(^\d+\s+(\w+)\((.*)$)");
@@ -55,7 +60,7 @@ std::vector<std::string> changes_in(const std::string& trace) {
     std::smatch path;
     const std::string target =
         std::regex_search(arguments, path, first_path) ? std::string(path[1]) : "(no path)";
-    changes.push_back(name + " " + target);
+    changes.push_back(name + " " + std::regex_replace(target, temporary_suffix, ".XXXXXX"));
   }
   return changes;
 }
@@ -97,15 +102,18 @@ class HostileWrites : public ::testing::Test {
 };
 
 TEST_F(HostileWrites, MidiSelectChangesOnlyItsOutputFilesByTheirBareNames) {
-  // The planted links are removed first, then the files created anew: never written through.
-  const std::vector<std::string> expected = {"unlink VELTRO.ADV", "openat VELTRO.ADV",
-                                             "unlink MIDISEL.BAT", "openat MIDISEL.BAT"};
+  // Each name is opened without following a link (which fails on the planted ones); a new file
+  // is then made under a temporary name and renamed over it: never written through.
+  const std::vector<std::string> expected = {
+      "openat VELTRO.ADV",  "openat .VELTRO.ADV.XXXXXX",  "rename .VELTRO.ADV.XXXXXX",
+      "openat MIDISEL.BAT", "openat .MIDISEL.BAT.XXXXXX", "rename .MIDISEL.BAT.XXXXXX"};
   EXPECT_EQ(traced_changes(MIDI_SELECT_PROGRAM), expected);
   EXPECT_EQ(tree.read("../outside/victim.txt"), "precious");
 }
 
 TEST_F(HostileWrites, SoundSelectChangesOnlyItsBatchFileByItsBareName) {
-  const std::vector<std::string> expected = {"unlink SOUNDSEL.BAT", "openat SOUNDSEL.BAT"};
+  const std::vector<std::string> expected = {"openat SOUNDSEL.BAT", "openat .SOUNDSEL.BAT.XXXXXX",
+                                             "rename .SOUNDSEL.BAT.XXXXXX"};
   EXPECT_EQ(traced_changes(SOUND_SELECT_PROGRAM), expected);
 }
 
@@ -121,8 +129,9 @@ int directory_listings(const std::string& trace) {
 }
 
 // The listings of one run in a directory of `files` MIDI drivers and `files` programs without
-// the signature, all named in lower case, beside one sound driver. The directory's last change
-// lies a minute back, as when a user runs the programs in a directory unpacked before.
+// the signature, all named in lower case, beside one sound driver. The run starts clock ticks
+// after the directory's last change, as when a user runs the programs in a directory unpacked
+// before.
 int listings_of_run(const char* program, int files) {
   fixture_tree tree;
   for (int i = 0; i < files; ++i) {
@@ -133,8 +142,6 @@ int listings_of_run(const char* program, int files) {
     tree.write(base + std::string(".com"), "MZ not a driver of the kit");
   }
   tree.write("synth.com", hostile::sound_driver("Synth"));
-  const timespec last_change[2] = {{0, UTIME_OMIT}, {time(nullptr) - 60, 0}};
-  EXPECT_EQ(utimensat(AT_FDCWD, tree.work().c_str(), last_change, 0), 0);
   return directory_listings(traced_run(tree, program));
 }
 
@@ -148,6 +155,79 @@ TEST(DirectoryReads, DoNotGrowWithTheFilesARunOpens) {
     const int few = listings_of_run(program, 5);
     EXPECT_LE(few, 3) << program;
     EXPECT_EQ(listings_of_run(program, 90), few) << program;
+  }
+}
+
+// What the main process asked of the system for each file of a scan, in order: from the first
+// call that names the file (the search's look at it) up to the first that names the next one. Calls that only manage memory are
+// left out; calls on a descriptor and on a path are told apart: "stat" (by the file's name),
+// "stat ." (the directory), "open", "fstat", "pread", "read", "seek", "close".
+std::map<std::string, std::string> calls_per_file(const std::string& trace,
+                                                  const std::set<std::string>& files) {
+  const std::regex call(R"(^\d+\s+(\w+)\((.*)$)");
+  const std::regex path_argument(R"re(^(AT_FDCWD, )?"([^"]*)")re");
+  const std::set<std::string> memory = {"brk", "mmap", "munmap", "mremap", "madvise"};
+  std::map<std::string, std::string> calls;
+  std::string current;  // the file whose calls these are
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch parts, path;
+    if (!std::regex_match(line, parts, call) || memory.count(parts[1])) continue;
+    const std::string name = parts[1], arguments = parts[2];
+    const bool by_path = std::regex_search(arguments, path, path_argument);
+    const std::string target = by_path ? std::string(path[2]) : "";
+    std::string kind = name;
+    if (name == "newfstatat" || name == "stat" || name == "statx" || name == "fstat")
+      kind = !by_path || target.empty() ? "fstat" : target == "." ? "stat ." : "stat";
+    else if (name == "openat" || name == "open")
+      kind = "open";
+    else if (name == "pread64")
+      kind = "pread";
+    else if (name == "lseek")
+      kind = "seek";
+    if ((kind == "stat" || kind == "open") && files.count(target)) current = target;
+    if (current.empty()) continue;
+    std::string& list = calls[current];
+    list += (list.empty() ? "" : " ") + kind;
+  }
+  return calls;
+}
+
+// The system calls of sound_select's scan for each program it tests: the search's open and its
+// look at the descriptor, which the program's open takes over, one read from the position the
+// seek set, the close; a driver's description is one more read. In a directory of lower-case
+// names the program's open first checks that the index of the names still stands for the
+// directory, which tells that its name leads to the file the search opened.
+TEST(ScanCalls, ArePinnedForEachFile) {
+  if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+  if (!strace_available()) GTEST_SKIP() << "strace is not installed";
+  for (const bool lower : {false, true}) {
+    fixture_tree tree;
+    std::set<std::string> files;
+    const auto add = [&](const char* base, int i, const std::string& bytes) {
+      char name[16];
+      snprintf(name, sizeof name, lower ? "%s%03d.com" : "%s%03d.COM", base, i);
+      tree.write(name, bytes);
+      files.insert(name);
+    };
+    for (int i = 0; i < 20; ++i)
+      add(lower ? "p" : "P", i, "MZ not a driver of the kit");
+    for (int i = 0; i < 3; ++i)
+      add(lower ? "s" : "S", i, hostile::sound_driver("Synth " + std::to_string(i)));
+    const std::string check = lower ? "stat . " : "";
+    const std::string program_calls = "open fstat " + check + "pread close";
+    const std::string driver_calls = "open fstat " + check + "pread pread close";
+    const std::map<std::string, std::string> calls =
+        calls_per_file(traced_run(tree, SOUND_SELECT_PROGRAM), files);
+    for (const std::string& file : files) {
+      // The first one's calls include the C library's first read of the time zone (for the
+      // date the search delivers), the last one's run on into the menu.
+      if (file == *files.begin() || file == *files.rbegin()) continue;
+      const bool driver = file[0] == 's' || file[0] == 'S';
+      EXPECT_EQ(calls.count(file) ? calls.at(file) : "(none)",
+                driver ? driver_calls : program_calls)
+          << file;
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "dos_fixture.h"
 #include "exit_status.h"
 #include "hostile_fixture.h"
+#include "mount_skip.h"
 
 namespace {
 
@@ -85,9 +86,9 @@ TEST_P(MidiExitStatus, TellsTheChainWhatHappened) {
   fixture_tree tree;
   std::unique_ptr<ScratchMount> disk;
   if (c.disk != nullptr) {
-    if (geteuid() != 0) GTEST_SKIP() << "a full disk needs root to mount a small tmpfs";
+    if (geteuid() != 0) GTEST_SKIP() << mount_skip::needs_root;
     disk = std::make_unique<ScratchMount>(tree.work(), c.disk);
-    if (!disk->mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
+    if (!disk->mounted()) GTEST_SKIP() << mount_skip::reason();
   }
   tree.write("SYNTH.ADD", "Synth\r\n");
   const std::string driver = driver_bytes(c.driver_size);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "exit_status.h"
+#include "mount_skip.h"
 #include "pane_check.h"
 #include "prompt_screen.h"
 #include "scratch_directory.h"
@@ -214,9 +215,9 @@ TEST_F(PromptOnTheTerminal, InjectedByStraceRetryAsksAgainAndEscapeTerminates) {
 // test's own so nothing outlives it. EROFS brings up the dialog, as a write-protected disk
 // does; once the mount is writable again, 'R' writes the batch file.
 TEST_F(PromptOnTheTerminal, ReadOnlyMountIsRemediedWhileTheDialogWaits) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root for the mount";
+  if (geteuid() != 0) GTEST_SKIP() << mount_skip::needs_root;
   if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    GTEST_SKIP() << "no mount namespace: " << strerror(errno);
+    GTEST_SKIP() << mount_skip::reason();
   const std::string batch = (fixture / batch_name).string();
   std::ofstream(batch, std::ios::binary) << "OLD\r\n";
   ASSERT_EQ(mount(batch.c_str(), batch.c_str(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);

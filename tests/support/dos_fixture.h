@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dos_faults.h"
+#include "dos_services.h"
 #include "scratch_directory.h"
 
 inline void put_file(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
@@ -22,6 +23,26 @@ inline std::string file_bytes(const std::string& path) {
 inline bool exists_entry(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
+}
+
+// What is left to read of an open handle, in small reads that end mid-file.
+inline std::string read_all(uint16_t handle) {
+  std::string bytes;
+  uint8_t chunk[7];
+  uint16_t done = 0;
+  while (dos_read(handle, chunk, sizeof chunk, &done) == dos_ok && done > 0)
+    bytes.append(reinterpret_cast<char*>(chunk), done);
+  return bytes;
+}
+
+// The bytes of the file that opens for reading under the DOS name, or why it did not open.
+inline std::string bytes_opened(const char* path) {
+  uint16_t handle = 0;
+  const uint16_t status = dos_open(path, dos_read_access, &handle);
+  if (status != dos_ok) return "(not opened: DOS error " + std::to_string(status) + ")";
+  std::string bytes = read_all(handle);
+  EXPECT_EQ(dos_close(handle), dos_ok) << path;
+  return bytes;
 }
 
 // The first `times` attempts of `call` fail with `error`; every attempt of `call` is counted.

@@ -17,7 +17,7 @@ namespace vterm_test {
 
 bool available();
 inline constexpr const char* missing_message =
-    "libvterm is not installed (Debian: libvterm-dev, scripts/install-deps.sh): skipped";
+    "libvterm is not installed (libvterm-dev: scripts/install-deps.sh test)";
 
 struct cell {
   uint32_t glyph;              // the code point shown; an erased cell shows ' '

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,7 @@ class model_terminal {
       column_ = 0;
       line_feed();
     }
+    last_glyph_ = point;
     model_cell cell = pen_;
     cell.glyph = point;
     cell.line_drawing = shifted_ ? g1_line_drawing_ : g0_line_drawing_;
@@ -187,6 +189,10 @@ class model_terminal {
         --row_;
       return "";
     }
+    if (kind == 'D') {  // index: a line feed that never returns the carriage
+      line_feed();
+      return "";
+    }
     if (kind == '(' || kind == ')') {  // G0 or G1 designated: DEC line drawing or ASCII
       (kind == '(' ? g0_line_drawing_ : g1_line_drawing_) =
           *i < bytes.size() && bytes[(*i)++] == '0';
@@ -226,6 +232,12 @@ class model_terminal {
       return "";
     }
     if (marks == " ") return final_byte == 'q' ? "" : "unexpected CSI sequence";
+    if (final_byte == 'b') {  // the last glyph repeated, wrapping as the glyphs themselves would
+      if (last_glyph_ == 0) return "a repeat with no glyph before it";
+      for (int k = 0; k < parameter(parameters, 0, 1); ++k)
+        put(last_glyph_);
+      return "";
+    }
     if (final_byte != 'm') wrap_pending_ = false;
     switch (final_byte) {
       case 'H':
@@ -258,6 +270,18 @@ class model_terminal {
       case 'm':
         sgr(parameters);
         return "";
+      case 'S':
+      case 'T':
+        for (int k = 0; k < parameter(parameters, 0, 1); ++k)
+          final_byte == 'S' ? scroll_up(top_, bottom_) : scroll_down(top_, bottom_);
+        return "";
+      case 'L':
+      case 'M':  // lines inserted or deleted at the cursor's row, within the region
+        if (row_ < top_ || row_ > bottom_) return "";
+        for (int k = 0; k < parameter(parameters, 0, 1); ++k)
+          final_byte == 'L' ? scroll_down(row_, bottom_) : scroll_up(row_, bottom_);
+        column_ = 0;
+        return "";
       case 'r':
         top_ = parameter(parameters, 0, 1) - 1;
         bottom_ = parameter(parameters, 1, rows_) - 1;
@@ -277,6 +301,7 @@ class model_terminal {
   std::vector<model_cell> cells_;
   model_cell pen_;
   int row_ = 0, column_ = 0, top_ = 0, bottom_ = 0;
+  uint32_t last_glyph_ = 0;
   bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false, pc_charset_ = false;
   // Both sets start as ASCII, as on tmux, GNU screen and libvterm: SO shows letters until
   // ESC ) 0 has designated the line-drawing set as G1.
@@ -457,21 +482,24 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
     return std::string(out_.bytes, static_cast<size_t>(out_.length));
   }
 
-  // Every cell of the screen as the terminal shows it, or the first that differs.
+  // Every cell of the screen as the terminal shows it, or the first that differs; on a
+  // terminal larger than the screen, every cell outside it still blank in the terminal's own
+  // colours.
   testing::AssertionResult shows(const model_terminal& terminal, screen* s) {
-    return shows_cells(s, [&](int r, int c) {
+    return shows_cells(terminal, s, [&](int r, int c) {
       return std::make_pair(difference(profile_, terminal.at(r, c), s->at(r, c)),
                             terminal.at(r, c).glyph);
     });
   }
   testing::AssertionResult shows(const vterm_test::terminal& terminal, screen* s) {
-    return shows_cells(s, [&](int r, int c) {
+    return shows_cells(terminal, s, [&](int r, int c) {
       return std::make_pair(vterm_difference(profile_, terminal.at(r, c), s->at(r, c)),
                             terminal.at(r, c).glyph);
     });
   }
-  template <typename Difference>
-  testing::AssertionResult shows_cells(screen* s, const Difference& difference_at) {
+  template <typename Terminal, typename Difference>
+  testing::AssertionResult shows_cells(const Terminal& terminal, screen* s,
+                                       const Difference& difference_at) {
     const profile_case& p = GetParam();
     for (int r = 0; r < std::min(screen_rows, p.rows); ++r)
       for (int c = 0; c < std::min(screen_columns, p.columns); ++c) {
@@ -482,6 +510,16 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
                  << wrong << " differs at row " << r + 1 << ", column " << c + 1 << ": code "
                  << int(s->at(r, c).character) << " attribute " << int(s->at(r, c).attribute)
                  << ", shown " << glyph;
+      }
+    for (int r = 0; r < p.rows; ++r)
+      for (int c = 0; c < p.columns; ++c) {
+        if (r < screen_rows && c < screen_columns) continue;
+        const auto& shown = terminal.at(r, c);
+        if (shown.glyph != ' ' || shown.background >= 0 || shown.reverse)
+          return testing::AssertionFailure()
+                 << "outside the screen, row " << r + 1 << ", column " << c + 1 << " shows glyph "
+                 << shown.glyph << " on background " << shown.background
+                 << (shown.reverse ? " reversed" : "");
       }
     return testing::AssertionSuccess();
   }
@@ -601,6 +639,14 @@ const profile_case profile_cases[] = {
     {"xterm-256color", true, 25, 80, at_once},
     {"linux", false, 25, 80, at_once},
     {"screen-256color", false, 25, 80, at_once},
+    // Wider and taller than the screen: a scroll must not fill the columns past it.
+    {"xterm-256color", true, 43, 132, late},
+    {"linux", false, 28, 110, late},
+    {"screen", true, 28, 110, late},
+    {"vt100", true, 28, 110, late},
+    {"vt220", false, 28, 110, late},
+    {"ansi", true, 28, 110, at_once},
+    {"ansi", true, 43, 132, at_once},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PainterOnTerminal, testing::ValuesIn(profile_cases));
@@ -637,6 +683,51 @@ TEST(PainterExit, LeavesTheShellOnTheLineBelowTheLastOneShown) {
   painter_paint(&painter, s.cells, 1, 1, no_cursor);
   bytes = exit_bytes();
   EXPECT_NE(bytes.find("\x1b[25;1H\r\n"), std::string::npos) << "the full screen scrolls a line";
+}
+
+// Runs of one glyph go out once with a repeat count where the entry has one: the blanks inside
+// a frame short of the cell next to the last column (where libvterm would wrap the next
+// glyph), the bottom row short of the bottom right cell on a terminal that wraps at once. Not
+// a line glyph of UTF-8 (tmux ignores the repeat), and nothing on an entry without a repeat.
+TEST(PainterRepeats, RunsOfOneAsciiGlyphWhereTheEntryRepeats) {
+  struct repeat_case {
+    const char* terminal_type;
+    const char* expected;  // nullptr: no repeat at all
+  };
+  const repeat_case cases[] = {
+      // A row: 77 blanks repeated, the 78th sent.
+      {"xterm-256color", "\x1b[2H\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},
+      // The bottom row: 78 blanks repeated, the 79th sent, the 80th left alone.
+      {"ansi", "\x1b[25H \x1b[77b "},
+      {"vt100", nullptr},
+  };
+  for (const repeat_case& c : cases) {
+    SCOPED_TRACE(c.terminal_type);
+    terminal_caps caps;
+    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
+    terminal_profile profile;
+    terminal_profile_init(&profile, caps, true, true);
+    output_buffer out;
+    output_init(&out, -1);
+    screen_painter painter;
+    painter_init(&painter, &profile, &out, 25, 80);
+    screen s;
+    fill(&s, 0, 0, 24, 79, ' ', 0x1F);
+    fill(&s, 0, 0, 0, 79, 0xC4, 0x1F);
+    fill(&s, 1, 0, 23, 0, 0xB3, 0x1F);
+    fill(&s, 1, 79, 23, 79, 0xB3, 0x1F);
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    EXPECT_NE(bytes.find("\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"), std::string::npos)
+        << "the top line glyph by glyph";
+    if (c.expected) {
+      EXPECT_NE(bytes.find(c.expected), std::string::npos) << testing::PrintToString(bytes);
+      EXPECT_FALSE(std::regex_search(bytes, std::regex("\xe2\x94\x80\x1b\\[[0-9]+b")))
+          << "a UTF-8 line repeated";
+    } else {
+      EXPECT_EQ(bytes.find("b"), std::string::npos) << testing::PrintToString(bytes);
+    }
+  }
 }
 
 }  // namespace

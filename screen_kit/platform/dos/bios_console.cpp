@@ -84,10 +84,14 @@ bool keyboard_is_enhanced() {
   return (flags & enhanced_keyboard) != 0;
 }
 
-// An extended key comes as character 0, or E0h from the enhanced keyboard's extra keys.
+// An extended key comes as character 0, or E0h from the enhanced keyboard's extra keys. Key
+// 0000h is what the BIOS puts in for Ctrl-Break, which changes nothing (break_keys.h): skipped.
 int next_key() {
-  real_mode_registers registers = registers_for(keyboard_is_enhanced() ? 0x1000 : 0x0000);
-  call_interrupt_16(&registers);
+  real_mode_registers registers;
+  do {
+    registers = registers_for(keyboard_is_enhanced() ? 0x1000 : 0x0000);
+    call_interrupt_16(&registers);
+  } while (static_cast<uint16_t>(registers.eax) == 0);
   const uint8_t character = static_cast<uint8_t>(registers.eax);
   const uint8_t scan_code = static_cast<uint8_t>(registers.eax >> 8);
   if (character == 0 || (character == 0xe0 && scan_code != 0)) return 256 + scan_code;

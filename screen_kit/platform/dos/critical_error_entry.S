@@ -1,6 +1,7 @@
 // The int 24h entry. DOS calls it on its own stack, so it switches to a stack in the program's
 // segment (the compiled code takes SS = DS), sets DS and ES, and calls answer_critical_error
-// with DOS's AX. Every register but AX is kept; the answer goes back in AL.
+// with DOS's AX. Every register but AX is kept; the answer goes back in AL. Its answer FFh is
+// none: the entry then leaves DOS and resumes the program (resume_dos_caller).
 
         .code16
         .section .text.critical_error_entry,"ax",@progbits
@@ -21,6 +22,8 @@ critical_error_entry:
         pushl %eax
         calll answer_critical_error
         addl $4, %esp
+        cmpb $0xff, %al                 // not an answer: give up the call (critical_error_state.h)
+        je resume_dos_caller
         movw dos_stack_segment, %ss
         movl dos_stack_pointer, %esp
         movb %al, 28(%esp)              // AL of the saved EAX: PUSHAL stores EAX last-pushed-first

@@ -15,46 +15,56 @@
 
 bool critical_error_running;
 bool root_change_deferred;
-bool termination_requested;
+bool termination_pending;
+bool program_ending;
+bool exit_started;
 
 namespace {
 
 critical_error_hook hook;
 constexpr uint16_t fail_allowed = 0x0800;  // bit 3 of AH
+// Not a DOS action code: critical_error_entry resumes the program at the return of its DOS
+// call, which then fails with error 83 ("fail on int 24h"), as a failed call would.
+constexpr uint8_t resume_program = 0xff;
+
+// DOS's "fail" where it allows it; elsewhere the call is given up by resuming the program. Once
+// dos_exit is in DOS there is no call to resume: "fail", which DOS takes as its abort.
+uint8_t give_up_call(uint32_t dos_ax) {
+  if ((dos_ax & fail_allowed) || exit_started) return answer_fail;
+  return resume_program;
+}
 
 }  // namespace
 
 extern "C" void critical_error_entry();
 
-// Retry and fail go to DOS as they are (without a hook: fail, which DOS takes as abort where it
-// allows no fail). Terminate is DOS's abort where DOS allows no fail; elsewhere DOS is told
-// "fail" and dos_call ends the program once the failed call is back (critical_error_state.h).
-extern "C" critical_error_answer answer_critical_error(uint32_t dos_ax) {
+// Retry goes to DOS as it is. Terminate gives the call up (give_up_call) and leaves dos_call to
+// change to the root and end the program; so does any critical error after it, without the
+// prompt. Without a hook the call is given up the same way, so DOS never ends the program itself
+// (it would leave the int 1Bh of break_keys.h in place).
+extern "C" uint8_t answer_critical_error(uint32_t dos_ax) {
+  if (program_ending) return give_up_call(dos_ax);
+  if (!hook) return give_up_call(dos_ax);
   critical_error_running = true;
-  const critical_error_answer answer = hook ? hook() : answer_fail;
+  const critical_error_answer answer = hook();
   critical_error_running = false;
   // The screen shows what the prompt left (the dialog gone, or the terminate message) while DOS
-  // retries, and before DOS's abort ends the program without our exit.
+  // retries, or before the program ends.
   console_present();
   if (answer != answer_terminate) return answer;
-  if (dos_ax & fail_allowed) {
-    termination_requested = true;
-    return answer_fail;
-  }
-  make_deferred_root_change();
-  return answer_terminate;
+  program_ending = true;
+  termination_pending = true;
+  return give_up_call(dos_ax);
 }
 
-// Outside the prompt, so dos_chdir makes the change; no terminate is pending any more.
-void make_deferred_root_change() {
-  if (!root_change_deferred) return;
-  root_change_deferred = false;
-  dos_chdir("\\");
-}
-
+// Outside the handler, so dos_chdir makes the change; a critical error that it raises is failed
+// without the prompt (program_ending), and the program ends all the same.
 void end_after_terminate_answer() {
-  termination_requested = false;
-  make_deferred_root_change();
+  termination_pending = false;
+  if (root_change_deferred) {
+    root_change_deferred = false;
+    dos_chdir("\\");
+  }
   dos_exit(exit_terminated);
 }
 

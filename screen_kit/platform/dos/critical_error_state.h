@@ -1,17 +1,21 @@
 #pragma once
 // What the critical-error handler leaves for the DOS services.
 //
-// DOS allows no file service inside its critical-error handler, yet the prompt's terminate
-// answer changes to the root directory there. So while the handler runs, dos_chdir only notes
-// the change; the handler answers DOS with "fail" where DOS allows it, DOS returns the failed
-// call into our services, and they change to the root and end the program. Where DOS does not
-// allow "fail", the handler makes the change itself and answers "abort".
+// DOS documents only its functions 01h-0Ch, 30h and 59h as usable inside its critical-error
+// handler, so the handler makes no other DOS call: while the prompt runs, dos_chdir only notes
+// the change to the root that its terminate answer asks for. After terminate the failed call
+// comes back into dos_call, which changes to the root and ends the program: DOS returns it
+// where DOS allows "fail", and where it does not, the handler leaves DOS's frames and resumes
+// the program at the return of the call as if DOS had failed it (RBIL's "return to the
+// application"; DOS is whole again at the next function above 0Ch). From the terminate answer
+// on, the program is ending: a critical error of the clean-up or of the exit is failed without
+// the prompt.
 
 extern bool critical_error_running;  // the handler is showing the prompt
 extern bool root_change_deferred;    // dos_chdir("\") was asked for meanwhile
-extern bool termination_requested;   // the prompt answered terminate, DOS was told "fail"
+extern bool termination_pending;     // the failed call has to end the program when it is back
+extern bool program_ending;          // terminate was answered: no further prompt
+extern bool exit_started;            // dos_exit is in DOS: no call left to resume
 
 // Makes the directory change that dos_chdir noted, then ends the program with exit_terminated.
 [[noreturn]] void end_after_terminate_answer();
-// Makes the directory change that dos_chdir noted, if any, right away through DOS.
-void make_deferred_root_change();

@@ -1,5 +1,5 @@
 // The DOS services' way into int 21h, where a terminate answer to the disk error prompt ends
-// the program once DOS has let go of the failed call.
+// the program once the failed call is back.
 
 #include "dos_call.h"
 
@@ -7,7 +7,7 @@
 
 uint16_t dos_call(real_mode_registers* registers) {
   call_interrupt_21(registers);
-  if (termination_requested) end_after_terminate_answer();
+  if (termination_pending) end_after_terminate_answer();
   if (registers->flags & carry_flag) return static_cast<uint16_t>(registers->eax);
   return 0;
 }

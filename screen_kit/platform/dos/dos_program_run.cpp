@@ -1,14 +1,17 @@
-// Running a program on DOS, after what its command tail asks for: the text screen and the BIOS
-// keyboard, then DOS's exit with the flow's status.
+// Running a program on DOS, after what its command tail asks for: the text screen (in an
+// 80-column text mode, video_mode.h) and the BIOS keyboard, with the break keys the program's
+// own for the whole run (break_keys.h), then DOS's exit with the flow's status.
 
 #include <stdint.h>
 #include <string.h>
 
 #include "bios_console.h"
+#include "break_keys.h"
 #include "command_line.h"
 #include "dos_services.h"
 #include "exit_status.h"
 #include "program_run.h"
+#include "video_mode.h"
 
 // The PSP's command tail (com.ld): its length, then the text. Read before anything uses the
 // PSP's second half as the default disk transfer area.
@@ -28,6 +31,7 @@ void write_text(uint16_t handle, const char* text) {
 }  // namespace
 
 int run_program(const program_about& about, int (*flow)(), int, const char* const*) {
+  dos_take_break();
   const uint8_t length = static_cast<uint8_t>(dos_command_tail[0]);
   switch (dos_command_request(dos_command_tail + 1, length < 127 ? length : 127)) {
     case command_request::run:
@@ -43,6 +47,7 @@ int run_program(const program_about& about, int (*flow)(), int, const char* cons
       write_text(standard_error, " /?)\r\n");
       dos_exit(exit_bad_argument);
   }
+  dos_take_text_mode();
   bios_console_install();
   dos_exit(static_cast<uint8_t>(flow()));
 }

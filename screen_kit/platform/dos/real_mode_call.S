@@ -13,7 +13,7 @@
         .set image_es, 26
         .set image_flags, 28
 
-.macro interrupt_caller name, number
+.macro interrupt_caller name, number, resumable=0
         .section .text.\name,"ax",@progbits
         .globl \name
 \name:
@@ -32,8 +32,14 @@
         movl image_esi(%ebp), %esi
         movl image_edi(%ebp), %edi
         movw image_es(%ebp), %es
+.if \resumable
+        movl %esp, %cs:dos_call_stack
+.endif
         movw image_ds(%ebp), %ds
         int $\number
+.if \resumable
+dos_call_returned:
+.endif
         pushfw
         movl 2(%esp), %ebp              // the image again: some BIOSes do not keep BP
         movl %eax, image_eax(%ebp)
@@ -58,7 +64,29 @@
 
         interrupt_caller call_interrupt_10, 0x10
         interrupt_caller call_interrupt_16, 0x16
-        interrupt_caller call_interrupt_21, 0x21
+        interrupt_caller call_interrupt_21, 0x21, 1
+
+// resume_dos_caller: jumped to from the int 24h entry, on any stack, to give up the int 21h call
+// in progress: the program goes on after call_interrupt_21's int as if DOS had returned the call
+// with the carry set and error 83 ("fail on int 24h"). DOS's frames of the call are left behind.
+        .globl resume_dos_caller
+resume_dos_caller:
+        movw %cs, %ax
+        cli
+        movw %ax, %ss
+        movl %cs:dos_call_stack, %esp
+        sti
+        movw %ax, %ds
+        movw %ax, %es
+        cld
+        movl $83, %eax
+        stc
+        jmp dos_call_returned
+
+        .section .bss.dos_call_stack,"aw",@nobits
+        .p2align 2
+dos_call_stack:                         // ESP at the int of the latest call_interrupt_21
+        .skip 4
 
 // copy_far(target segment, target offset, source segment, source offset, count): any two
 // real-mode addresses, a byte at a time forwards.

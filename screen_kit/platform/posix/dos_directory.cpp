@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos_delivered_file.h"
 #include "dos_errors.h"
 #include "dos_path.h"
 #include "dos_retry.h"
@@ -33,6 +34,7 @@ uint16_t dos_chdir(const char* path) {
 }
 
 bool dos_same_file(const char* path_a, const char* path_b) {
+  forget_delivered_file();
   struct stat a, b;
   if (!identify(path_a, &a) || !identify(path_b, &b)) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

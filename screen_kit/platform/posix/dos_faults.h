@@ -25,3 +25,12 @@ using dos_fault_hook = int (*)(dos_call call, const char* path, uint16_t handle)
 
 // null removes the hook.
 void dos_set_fault_hook(dos_fault_hook hook);
+
+// Points between two steps of a call, where a test changes the file system as another program
+// could at that moment.
+enum class dos_step : uint8_t {
+  create_after_lookup,  // create: the name looked up (whatever its case), not yet opened
+};
+using dos_step_hook = void (*)(dos_step step, const char* host_path);
+// null removes the hook.
+void dos_set_step_hook(dos_step_hook hook);

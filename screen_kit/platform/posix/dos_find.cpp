@@ -1,17 +1,23 @@
 // Directory search (find first, find next) over a POSIX directory.
 //
-// find first takes a snapshot of the matching files, sorted by their upper-case names, so
-// every file system delivers the same order; find next walks it. The search state in the
-// block's reserved bytes is the snapshot's number and the index of the next match; a new
-// search replaces the snapshot, after which a block of an earlier search has no more files.
+// find first lists the directory (which renews the name index) and keeps the names that match
+// the pattern and may be regular files, in the index's order: by upper-case name, so every file
+// system delivers the same order. find next walks them. Each match's details are looked at when
+// it is delivered, as DOS reads the directory entry then: a match that is gone or no regular
+// file by then is passed over. The search state in the block's reserved bytes is the
+// snapshot's number and the index of the next match; a new search replaces the snapshot, after
+// which a block of an earlier search has no more files.
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dos_clock.h"
+#include "dos_delivered_file.h"
 #include "dos_errors.h"
 #include "dos_name_index.h"
 #include "dos_names.h"
@@ -21,105 +27,127 @@
 
 namespace {
 
-struct match {
-  char host_name[13];  // as on disk: of names equal but for case, the first in byte order wins
-  char name[13];       // upper case, as delivered
-  uint8_t attrib;
-  uint16_t time;
-  uint16_t date;
-  uint32_t size;
-};
-
 struct snapshot {
-  match* matches;
+  indexed_entry* matches;  // 14 bytes a match
   uint32_t count;
-  uint32_t capacity;
-  uint32_t number;  // tells this search's blocks from those of earlier ones
+  uint32_t number;      // tells this search's blocks from those of earlier ones
+  bool active;          // matches are left to deliver
+  host_path directory;  // where the matches are
 };
 
-snapshot current = {nullptr, 0, 0, 0};
+snapshot current = {nullptr, 0, 0, false, {}};
 
 void drop_snapshot() {
   free(current.matches);
   current.matches = nullptr;
-  current.count = current.capacity = 0;
+  current.count = 0;
+  current.active = false;
 }
 
-bool make_room() {
-  if (current.count < current.capacity) return true;
-  const uint32_t capacity = current.capacity ? current.capacity * 2 : 64;
-  void* grown = realloc(current.matches, capacity * sizeof(match));
-  if (!grown) return false;
-  current.matches = static_cast<match*>(grown);
-  current.capacity = capacity;
-  return true;
+// Of what a listing tells, what may be a regular file (a link counts as what it points to).
+bool may_be_regular(unsigned char type) {
+  return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
 }
 
-match describe(const char* host_name, const struct stat& info) {
-  match m{};
-  strcpy(m.host_name, host_name);
-  copy_upper_case(host_name, m.name, sizeof m.name);
-  m.attrib = dos_archive;
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) m.attrib |= dos_read_only;
-  pack_dos_time(info.st_mtim.tv_sec, &m.time, &m.date);
-  m.size = info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(info.st_size);
-  return m;
+bool is_match(const indexed_entry& entry, const fcb_name& pattern) {
+  char name[indexed_name_size + 1];
+  indexed_name(entry, name);
+  return may_be_regular(indexed_type(entry)) && matches_pattern(pattern, name);
 }
 
-// Regular files only (a link counts as what it points to), under a valid short name.
-int add_if_match(DIR* directory, const char* host_name, const fcb_name& pattern) {
-  if (!matches_pattern(pattern, host_name)) return 0;
-  struct stat info;
-  if (fstatat(dirfd(directory), host_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) return 0;
-  if (!make_room()) return ENOMEM;
-  current.matches[current.count++] = describe(host_name, info);
+// The listing's matches, in its order, in a block of exactly their size.
+int keep_matches(const indexed_names& all, const fcb_name& pattern) {
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < all.count; ++i)
+    count += is_match(all.entries[i], pattern) ? 1 : 0;
+  if (count > 0) {
+    current.matches = static_cast<indexed_entry*>(malloc(count * sizeof(indexed_entry)));
+    if (current.matches == nullptr) return ENOMEM;
+  }
+  for (uint32_t i = 0; i < all.count; ++i)
+    if (is_match(all.entries[i], pattern)) current.matches[current.count++] = all.entries[i];
   return 0;
-}
-
-int by_name_then_host_name(const void* a, const void* b) {
-  const match& left = *static_cast<const match*>(a);
-  const match& right = *static_cast<const match*>(b);
-  const int by_name = strcmp(left.name, right.name);
-  return by_name ? by_name : strcmp(left.host_name, right.host_name);
-}
-
-// One delivery per upper-case name: the first of each run of equal names stays.
-void drop_case_duplicates() {
-  uint32_t kept = 0;
-  for (uint32_t i = 0; i < current.count; ++i)
-    if (kept == 0 || strcmp(current.matches[kept - 1].name, current.matches[i].name) != 0)
-      current.matches[kept++] = current.matches[i];
-  current.count = kept;
-}
-
-// The listing also renews the index of the directory's names, for the opens of what it finds.
-int read_matches(DIR* directory, const fcb_name& pattern) {
-  return list_directory(directory, [&](const dirent& entry) {
-    return add_if_match(directory, entry.d_name, pattern);
-  });
 }
 
 int take_snapshot(const char* dos_pattern) {
   drop_snapshot();
-  host_path pattern_path, directory_path;
+  host_path pattern_path;
   if (!translate_dos_path(dos_pattern, &pattern_path)) return errno;
-  const unsigned name_at = split_directory(pattern_path, &directory_path);
+  const unsigned name_at = split_directory(pattern_path, &current.directory);
   if (name_at != 0) {
-    const int error = resolve_case(&directory_path, entry_kind::directory);
+    const int error = resolve_case(&current.directory, entry_kind::directory);
     if (error) return error == ENOENT ? ENOTDIR : error;
   }
-  DIR* directory = opendir(directory_path.text);
+  DIR* directory = opendir(current.directory.text);
   if (!directory) return errno == ENOENT ? ENOTDIR : errno;
-  const int error = read_matches(directory, fcb_pattern(pattern_path.text + name_at));
+  const int error = list_directory(directory, [](const dirent&) { return 0; });
   closedir(directory);
-  if (error) {
-    drop_snapshot();
-    return error;
-  }
-  if (current.count > 1)
-    qsort(current.matches, current.count, sizeof(match), by_name_then_host_name);
-  drop_case_duplicates();
+  if (error) return error;
+  indexed_names all;
+  if (!last_listing(&all)) return ENOMEM;  // the only way a whole listing finds no room
+  if (const int kept = keep_matches(all, fcb_pattern(pattern_path.text + name_at))) return kept;
+  current.active = true;
   return 0;
+}
+
+// Where the match is: the directory and its name as listed; false when that does not fit.
+bool match_path(const indexed_entry& match, host_path* path_out) {
+  host_path& path = *path_out;
+  char name[indexed_name_size + 1];
+  indexed_name(match, name);
+  const char* directory = current.directory.text;
+  if (strcmp(directory, ".") == 0) {
+    strcpy(path.text, name);
+  } else {
+    const size_t length = strlen(directory);
+    const bool slash = length > 0 && directory[length - 1] == '/';
+    if (length + 1 + sizeof name > sizeof path.text) return false;
+    memcpy(path.text, directory, length);
+    strcpy(path.text + length, slash ? "" : "/");
+    strcat(path.text, name);
+  }
+  return true;
+}
+
+// The match's details, links followed; false when it is gone or no regular file. A match that
+// the listing has as a regular file is opened for reading and looked at on its descriptor, which
+// is kept for the open that may follow (dos_delivered_file.h); one that does not open (no read
+// permission, say) is looked at by its name, as any other.
+bool look_at_regular_file(const indexed_entry& match, struct stat* info) {
+  host_path path;
+  if (!match_path(match, &path)) return false;
+  if (indexed_type(match) == DT_REG) {
+    const int descriptor = open(path.text, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor >= 0) {
+      if (fstat(descriptor, info) == 0 && S_ISREG(info->st_mode)) {
+        keep_delivered_file(descriptor, path.text, *info);
+        return true;
+      }
+      close(descriptor);
+    }
+  }
+  return stat(path.text, info) == 0 && S_ISREG(info->st_mode);
+}
+
+// The index after the run of matches equal to match `index` but for case.
+uint32_t end_of_equal_names(uint32_t index) {
+  uint32_t end = index + 1;
+  while (end < current.count &&
+         memcmp(current.matches[end].upper, current.matches[index].upper, indexed_name_size) == 0)
+    ++end;
+  return end;
+}
+
+void describe(const indexed_entry& match, const struct stat& info, find_block* found) {
+  found->attrib = dos_archive;
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) found->attrib |= dos_read_only;
+  uint16_t time, date;  // the block is packed: no pointers into it
+  pack_dos_time(info.st_mtim.tv_sec, &time, &date);
+  found->time = time;
+  found->date = date;
+  found->size = info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(info.st_size);
+  memset(found->name, 0, sizeof found->name);
+  memcpy(found->name, match.upper, indexed_name_size);
 }
 
 void write_state(find_block* found, uint32_t next) {
@@ -128,20 +156,19 @@ void write_state(find_block* found, uint32_t next) {
   memcpy(found->reserved + sizeof current.number, &next, sizeof next);
 }
 
-// Fills the block with match `index` of the snapshot, or ends the search.
+// Fills the block with the first regular file from match `index` on (one delivery per
+// upper-case name: of names equal but for case, the first in byte order that is a regular file),
+// or ends the search.
 uint16_t deliver(find_block* found, uint32_t index) {
-  if (index >= current.count) {
-    drop_snapshot();  // the search is over
-    return dos_no_more_files;
+  for (; index < current.count; ++index) {
+    struct stat info;
+    if (!look_at_regular_file(current.matches[index], &info)) continue;
+    describe(current.matches[index], info, found);
+    write_state(found, end_of_equal_names(index));
+    return dos_ok;
   }
-  const match& m = current.matches[index];
-  found->attrib = m.attrib;
-  found->time = m.time;
-  found->date = m.date;
-  found->size = m.size;
-  memcpy(found->name, m.name, sizeof found->name);
-  write_state(found, index + 1);
-  return dos_ok;
+  drop_snapshot();  // the search is over
+  return dos_no_more_files;
 }
 
 }  // namespace
@@ -162,6 +189,6 @@ uint16_t dos_find_next(find_block* found) {
   uint32_t number, next;
   memcpy(&number, found->reserved, sizeof number);
   memcpy(&next, found->reserved + sizeof number, sizeof next);
-  if (number != current.number || current.matches == nullptr) return dos_no_more_files;
+  if (number != current.number || !current.active) return dos_no_more_files;
   return deliver(found, next);
 }

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos_delivered_file.h"
 #include "dos_errors.h"
+#include "dos_handle_state.h"
 #include "dos_retry.h"
 #include "dos_services.h"
 
@@ -17,22 +19,34 @@ int against_access_mode(int error, uint16_t handle) {
   return error == EBADF && fcntl(handle, F_GETFD) != -1 ? EACCES : error;
 }
 
+// From the position a seek left pending, if there is one, which then moves on by what was read.
+ssize_t read_some(uint16_t handle, uint8_t* into, size_t count) {
+  off_t position;
+  if (!handle_pending_position(handle, &position)) return read(handle, into, count);
+  const ssize_t got = pread(handle, into, count, position);
+  if (got > 0) handle_set_pending_position(handle, position + got);
+  return got;
+}
+
 // Until count bytes are read or the file ends; what was read stays read if a later attempt
-// is repeated, so a retry goes on where the failure came.
+// is repeated, so a retry goes on where the failure came. A regular file gives fewer bytes than
+// asked only at its end (read(2)), so no further read is needed to see the end there.
 int read_fully(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* done) {
   while (*done < count) {
-    const ssize_t got = read(handle, buffer + *done, count - *done);
+    const ssize_t got = read_some(handle, buffer + *done, count - *done);
     if (got == 0) return 0;
     if (got < 0) {
       if (errno == EINTR) continue;
       return against_access_mode(errno, handle);
     }
     *done = static_cast<uint16_t>(*done + got);
+    if (*done < count && handle_is_regular_file(handle)) return 0;
   }
   return 0;
 }
 
 int write_fully(uint16_t handle, const uint8_t* buffer, uint16_t count, uint16_t* done) {
+  if (const int error = handle_apply_pending_position(handle)) return error;
   while (*done < count) {
     const ssize_t put = write(handle, buffer + *done, count - *done);
     if (put == 0) return ENOSPC;
@@ -50,6 +64,7 @@ int cut_at_position(uint16_t handle) {
   struct stat info;
   if (fstat(handle, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return 0;
+  if (const int error = handle_apply_pending_position(handle)) return error;
   const off_t position = lseek(handle, 0, SEEK_CUR);
   if (position < 0 || ftruncate(handle, position) != 0) return errno;
   return 0;
@@ -65,8 +80,26 @@ int whence_for(uint8_t origin) {
   return SEEK_SET;
 }
 
+// A seek from the start or from a pending position of a regular file, to a position DOS can
+// report, is only noted: the next read takes it. Any other is the system's, after the pending
+// position.
+bool note_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position) {
+  if (!handle_is_regular_file(handle)) return false;
+  off_t from = 0;
+  if (origin != dos_seek_start &&
+      !(origin == dos_seek_current && handle_pending_position(handle, &from)))
+    return false;
+  const off_t target = from + offset;
+  if (target < 0 || target > 0xFFFFFFFF) return false;
+  handle_set_pending_position(handle, target);
+  *position = static_cast<uint32_t>(target);
+  return true;
+}
+
 int seek_to(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position) {
   if (origin > dos_seek_end) return EINVAL;
+  if (note_seek(handle, offset, origin, position)) return 0;
+  if (const int error = handle_apply_pending_position(handle)) return error;
   const off_t reached = lseek(handle, offset, whence_for(origin));
   if (reached < 0) return errno;
   if (reached > 0xFFFFFFFF) return EOVERFLOW;
@@ -104,11 +137,13 @@ uint16_t dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* pos
 // Linux releases the descriptor even when close reports an error, so only a failure that the
 // seam injects (and the descriptor still open) can be repeated.
 uint16_t dos_close(uint16_t handle) {
+  forget_delivered_file();
   for (;;) {
     const int injected = injected_fault(dos_call::close, nullptr, handle);
     if (injected == 0) break;
     if (!retry_after_failure(injected)) return dos_error_for(injected, dos_call::close);
   }
+  handle_closed(handle);
   if (close(handle) == 0 || errno == EINTR) return dos_ok;
   return dos_error_for(errno, dos_call::close);
 }

@@ -71,8 +71,11 @@ void consider(case_choice* choice, const char* name, unsigned char type) {
 bool choose_from_index(const char* directory, case_choice* choice) {
   indexed_names found;
   if (!find_indexed(directory, wanted_name(*choice), &found)) return false;
-  for (uint32_t i = 0; i < found.count; ++i)
-    consider(choice, found.entries[i].name, found.entries[i].type);
+  char name[indexed_name_size + 1];
+  for (uint32_t i = 0; i < found.count; ++i) {
+    indexed_name(found.entries[i], name);
+    consider(choice, name, indexed_type(found.entries[i]));
+  }
   return true;
 }
 

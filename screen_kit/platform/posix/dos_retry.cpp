@@ -10,6 +10,7 @@
 namespace {
 
 dos_fault_hook fault_hook = nullptr;
+dos_step_hook step_hook = nullptr;
 critical_error_hook critical_hook = nullptr;
 bool hook_running = false;  // calls made by the hook fail plainly: it is never re-entered
 
@@ -21,6 +22,14 @@ void dos_set_fault_hook(dos_fault_hook hook) {
 
 void dos_set_critical_error_hook(critical_error_hook hook) {
   critical_hook = hook;
+}
+
+void dos_set_step_hook(dos_step_hook hook) {
+  step_hook = hook;
+}
+
+void injected_step(dos_step step, const char* host_path) {
+  if (step_hook) step_hook(step, host_path);
 }
 
 int injected_fault(dos_call call, const char* path, uint16_t handle) {

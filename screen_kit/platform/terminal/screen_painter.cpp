@@ -1,44 +1,32 @@
-// The painter: shadow copy, difference, cursor moves, glyphs.
-//
-// A cell's look is its character (0 shows as a blank) and attribute packed in one number, so
-// that two cells that look alike compare equal and are not sent again.
+// The painter: shadow copy, difference, glyphs and styles, and the choice of how each change
+// goes out. The cursor moves are in cursor_moves.cpp, a band scroll's steps in band_scroll.cpp.
 
 #include "screen_painter.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include "cleared_blank.h"
 #include "console.h"
 #include "cp437_unicode.h"
+#include "line_scroll.h"
+#include "painter_parts.h"
 #include "pc_charset.h"
 #include "region_scroll.h"
+#include "repeat_run.h"
+
+using namespace painter_parts;
 
 namespace {
 
-constexpr int32_t unknown_look = -1;
-constexpr int move_buffer_size = 24;
-
-int32_t look_of(screen_cell cell) {
+int32_t look_of(const terminal_profile& profile, screen_cell cell) {
   const int character = cell.character == 0 ? ' ' : cell.character;
+  if (character == ' ' && blank_looks_cleared(profile, cell.attribute)) return cleared_look;
   return character | (cell.attribute << 8);
-}
-
-uint8_t character_of(int32_t look) {
-  return static_cast<uint8_t>(look & 0xFF);
-}
-uint8_t attribute_of(int32_t look) {
-  return static_cast<uint8_t>((look >> 8) & 0xFF);
 }
 
 bool is_blank(uint8_t character) {
   return character == ' ' || character == 0 || character == 0xFF;
-}
-
-int visible_rows(const screen_painter* p) {
-  return p->rows < screen_rows ? p->rows : screen_rows;
-}
-int visible_columns(const screen_painter* p) {
-  return p->columns < screen_columns ? p->columns : screen_columns;
 }
 
 // --- glyphs ------------------------------------------------------------------------------
@@ -50,10 +38,9 @@ char line_drawing_byte(const terminal_profile& profile, uint8_t character) {
   return letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
 }
 
-int glyph_length(const terminal_profile& profile, uint8_t character) {
-  if (!profile.utf8) return 1;
-  char bytes[3];
-  return cp437_to_utf8(character, bytes);
+// Whether character goes out as the one ASCII byte of the same code.
+bool sent_as_ascii(const terminal_profile& profile, uint8_t character) {
+  return character >= 0x20 && character < 0x7F && line_drawing_byte(profile, character) == 0;
 }
 
 // Terminals whose smacs shifts to G1 (SO) show letters until enacs has designated the
@@ -80,6 +67,21 @@ void output_pc_glyph(screen_painter* p, uint8_t character) {
   output_char(p->out, glyph.byte);
 }
 
+void output_leave_sets(const screen_painter* p, output_buffer* out) {
+  if (p->line_drawing_on) output_text(out, p->profile->caps.exit_line_drawing);
+  if (p->pc_charset_on) output_text(out, p->profile->caps.exit_pc_charset);
+}
+
+}  // namespace
+
+namespace painter_parts {
+
+int glyph_length(const terminal_profile& profile, uint8_t character) {
+  if (!profile.utf8) return 1;
+  char bytes[3];
+  return cp437_to_utf8(character, bytes);
+}
+
 void output_glyph(screen_painter* p, uint8_t character) {
   const terminal_profile& profile = *p->profile;
   if (profile.utf8) {
@@ -98,123 +100,29 @@ void output_glyph(screen_painter* p, uint8_t character) {
   output_char(p->out, drawing ? drawing : cp437_ascii_fallback(character));
 }
 
-void use_style(screen_painter* p, uint8_t attribute) {
-  const terminal_style wanted = style_of_attribute(*p->profile, attribute);
+void set_style(screen_painter* p, const terminal_style& wanted) {
   if (output_style_change(p->out, *p->profile, p->style_known ? &p->style : nullptr, wanted))
     p->line_drawing_on = p->pc_charset_on = false;  // the terminal's reset left the sets too
   p->style = wanted;
   p->style_known = true;
 }
 
-void advance_cursor(screen_painter* p) {
-  if (p->cursor_column < 0) return;
-  // At the last column the terminal either waits to wrap or stays: no longer certain.
-  if (++p->cursor_column >= p->columns) p->cursor_row = p->cursor_column = -1;
+void use_style(screen_painter* p, uint8_t attribute) {
+  set_style(p, style_of_attribute(*p->profile, attribute));
 }
 
-// --- cursor moves ------------------------------------------------------------------------
-
-struct move {
-  char bytes[move_buffer_size];
-  int length;
-  int rewrite_from;  // when >= 0, the move rewrites the cells from here instead of its bytes
-};
-
-void absolute_move(const screen_painter* p, int row, int column, move* m) {
-  if (!p->profile->ansi_moves) {
-    terminal_caps_format(m->bytes, sizeof m->bytes, p->profile->caps.place_cursor, row, column);
-    m->length = static_cast<int>(strlen(m->bytes));
-  } else if (column == 0) {
-    m->length = row == 0 ? snprintf(m->bytes, sizeof m->bytes, "\x1b[H")
-                         : snprintf(m->bytes, sizeof m->bytes, "\x1b[%dH", row + 1);
-  } else {
-    m->length = snprintf(m->bytes, sizeof m->bytes, "\x1b[%d;%dH", row + 1, column + 1);
-  }
-  m->rewrite_from = -1;
+// Whether a cell of look shows as it should when written in the current style and set: a
+// cleared blank in any style that leaves it cleared, any other in its own.
+bool current_style_shows(const screen_painter* p, int32_t look) {
+  if (!p->style_known) return false;
+  if (switches_set(p, character_of(look))) return false;
+  if (look == cleared_look) return style_clears(p->style);
+  return same_style(style_of_attribute(*p->profile, attribute_of(look)), p->style);
 }
 
-// Moves within a row from column from to column to (ANSI forms only).
-void horizontal_move(int from, int to, move* m) {
-  const int distance = to > from ? to - from : from - to;
-  const size_t size = sizeof m->bytes;
-  if (to == from)
-    m->bytes[0] = 0;
-  else if (to == 0)
-    snprintf(m->bytes, size, "\r");
-  else if (to > from && distance == 1)
-    snprintf(m->bytes, size, "\x1b[C");
-  else if (to > from)
-    snprintf(m->bytes, size, "\x1b[%dC", distance);
-  else if (distance <= 2)
-    snprintf(m->bytes, size, "%s", distance == 1 ? "\b" : "\b\b");
-  else
-    snprintf(m->bytes, size, "\x1b[%dD", distance);
-  m->length = static_cast<int>(strlen(m->bytes));
-  m->rewrite_from = -1;
-}
+}  // namespace painter_parts
 
-// The bytes that rewriting the unchanged cells between the cursor and column would take, or a
-// large number when they cannot be rewritten as they are (another style, the other set).
-int rewrite_cost(const screen_painter* p, int row, int column) {
-  constexpr int impossible = 1 << 20;
-  int cost = 0;
-  for (int c = p->cursor_column; c < column; ++c) {
-    const int32_t look = p->shown[row * screen_columns + c];
-    if (look == unknown_look) return impossible;
-    const terminal_style style = style_of_attribute(*p->profile, attribute_of(look));
-    if (!p->style_known || !same_style(style, p->style)) return impossible;
-    if (switches_set(p, character_of(look))) return impossible;
-    cost += glyph_length(*p->profile, character_of(look));
-  }
-  return cost;
-}
-
-void consider(move* best, const move& candidate) {
-  if (candidate.length < best->length) *best = candidate;
-}
-
-void cheapest_move(const screen_painter* p, int row, int column, move* best) {
-  absolute_move(p, row, column, best);
-  if (!p->profile->ansi_moves || p->cursor_row < 0) return;
-  move candidate;
-  if (row == p->cursor_row) {
-    horizontal_move(p->cursor_column, column, &candidate);
-    consider(best, candidate);
-    if (column > p->cursor_column) {
-      const int cost = rewrite_cost(p, row, column);
-      if (cost < best->length) {
-        best->length = cost;
-        best->rewrite_from = p->cursor_column;
-      }
-    }
-    return;
-  }
-  const int rows_down = row - p->cursor_row;
-  if (!p->profile->linefeed_down || rows_down < 1 || rows_down > 3) return;
-  move across;
-  horizontal_move(p->cursor_column, column, &across);
-  if (rows_down + across.length < best->length) {
-    memset(candidate.bytes, '\n', static_cast<size_t>(rows_down));
-    memcpy(candidate.bytes + rows_down, across.bytes, static_cast<size_t>(across.length) + 1);
-    candidate.length = rows_down + across.length;
-    candidate.rewrite_from = -1;
-    consider(best, candidate);
-  }
-}
-
-void move_cursor(screen_painter* p, int row, int column) {
-  if (row == p->cursor_row && column == p->cursor_column) return;
-  move best;
-  cheapest_move(p, row, column, &best);
-  if (best.rewrite_from >= 0) {
-    for (int c = best.rewrite_from; c < column; ++c)
-      output_glyph(p, character_of(p->shown[row * screen_columns + c]));
-  } else {
-    output_bytes(p->out, best.bytes, best.length);
-  }
-  p->cursor_row = row;
-  p->cursor_column = column;
-}
+namespace {
 
 // --- cells -------------------------------------------------------------------------------
 
@@ -240,7 +148,8 @@ int same_run(const screen_painter* p, const int32_t* looks, int row, int column)
 int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
   const uint8_t character = character_of(look);
-  if (!p->profile->erase_fills || (character != ' ' && character != 0)) return 0;
+  if (!p->profile->erase_fills || look == cleared_look || (character != ' ' && character != 0))
+    return 0;
   if (style_of_attribute(*p->profile, attribute_of(look)).reverse) return 0;
   const int run = same_run(p, looks, row, column);
   constexpr int move_after = 5;  // the usual cost of skipping the erased cells afterwards
@@ -254,71 +163,177 @@ int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
   return run;
 }
 
-void paint_cell(screen_painter* p, int row, int column, int32_t look) {
+// The style for a cleared blank when the current one would not leave it cleared: that of the
+// next cell of the row that is not a cleared blank, where it would, so that one change serves
+// both; else the terminal's own.
+terminal_style style_for_cleared(const screen_painter* p, const int32_t* looks, int row,
+                                 int column) {
+  for (int c = column; c < visible_columns(p); ++c) {
+    const int32_t look = looks[row * screen_columns + c];
+    if (look == cleared_look) continue;
+    const terminal_style style = style_of_attribute(*p->profile, attribute_of(look));
+    if (style_clears(style)) return style;
+    break;
+  }
+  return terminal_default_style;
+}
+
+void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
   p->shown[row * screen_columns + column] = look;
   if (bottom_right_scrolls(p, row, column)) return;
-  use_style(p, attribute_of(look));
+  if (look != cleared_look)
+    use_style(p, attribute_of(look));
+  else if (!p->style_known || !style_clears(p->style))
+    set_style(p, style_for_cleared(p, looks, row, column));
   output_glyph(p, character_of(look));
   advance_cursor(p);
 }
 
-void paint_row(screen_painter* p, const int32_t* looks, int row) {
+// Sends a run of cells of one look as its glyph and a repeat count where the terminal repeats
+// and that is shorter; returns how many cells that covered, 0 when it is not. Only glyphs sent
+// as one ASCII byte are repeated: tmux ignores a repeat after a UTF-8 character, and which set
+// a terminal repeats a line-drawing glyph in is not sure. Nor does a run end next to the last
+// column: libvterm (the terminal of several editors) then takes the cursor for one waiting to
+// wrap, and wraps the glyph that follows.
+int repeat_run(screen_painter* p, const int32_t* looks, int row, int column) {
+  const terminal_profile& profile = *p->profile;
+  const int32_t look = looks[row * screen_columns + column];
+  const uint8_t character = character_of(look);
+  if (!profile.repeats || !sent_as_ascii(profile, character)) return 0;
+  int run = same_run(p, looks, row, column);
+  if (bottom_right_scrolls(p, row, column + run - 1)) --run;
+  if (column + run == p->columns - 1) --run;
+  char sequence[repeat_sequence_size];
+  const int length = repeat_sequence(sequence, run - 1, glyph_length(profile, character));
+  if (length == 0) return 0;
+  paint_cell(p, looks, row, column);
+  output_bytes(p->out, sequence, length);
+  for (int c = column + 1; c < column + run; ++c) {
+    p->shown[row * screen_columns + c] = look;
+    advance_cursor(p);
+  }
+  return run;
+}
+
+// Whether a cell of look shows as it should in style (whatever the character set).
+bool style_shows(const terminal_profile& profile, const terminal_style& style, int32_t look) {
+  if (look == cleared_look) return style_clears(style);
+  return same_style(style_of_attribute(profile, attribute_of(look)), style);
+}
+
+// Paints the row's changed cells from left to right; with only, just those that style shows.
+void paint_cells(screen_painter* p, const int32_t* looks, int row, const terminal_style* only) {
   for (int column = 0; column < visible_columns(p); ++column) {
     const int32_t look = looks[row * screen_columns + column];
     if (p->shown[row * screen_columns + column] == look) continue;
+    if (only && !style_shows(*p->profile, *only, look)) continue;
     move_cursor(p, row, column);
-    if (const int erased = erase_run(p, looks, row, column)) {
-      column += erased - 1;
+    int covered = repeat_run(p, looks, row, column);
+    if (!covered) covered = erase_run(p, looks, row, column);
+    if (covered) {
+      column += covered - 1;
       continue;
     }
-    paint_cell(p, row, column, look);
+    paint_cell(p, looks, row, column);
   }
 }
 
-void output_region(screen_painter* p, int top, int bottom) {
-  const terminal_profile& profile = *p->profile;
-  if (profile.ansi_moves && top == 0 && bottom == p->rows - 1) {
-    output_text(p->out, "\x1b[r");
-    return;
+void paint_in_order(screen_painter* p, const int32_t* looks, int row, const terminal_style* lead) {
+  if (lead) paint_cells(p, looks, row, lead);
+  paint_cells(p, looks, row, nullptr);
+}
+
+// The first look still to be painted after the row, in the order of the rows (the rows above
+// are painted already, or are painted after it when it is a scroll's blanked row); -1: none.
+int32_t next_change(const screen_painter* p, const int32_t* looks, int row) {
+  const int rows = visible_rows(p);
+  for (int k = 1; k < rows; ++k) {
+    const int r = (row + k) % rows;
+    for (int c = 0; c < visible_columns(p); ++c)
+      if (p->shown[r * screen_columns + c] != looks[r * screen_columns + c])
+        return looks[r * screen_columns + c];
   }
-  char text[terminal_cap_size];
-  if (terminal_caps_format(text, sizeof text, profile.caps.scrolling_region, top, bottom))
-    output_text(p->out, text);
+  return unknown_look;
+}
+
+// The bytes painting the row in one order takes, with the style change that the next change
+// then needs; the painter is left as it was.
+int trial_cost(const screen_painter* p, const int32_t* looks, int row, const terminal_style* lead,
+               int32_t next) {
+  static screen_painter trial;  // large; the painter is not re-entered
+  static output_buffer scratch;
+  trial = *p;
+  output_init(&scratch, -1);
+  trial.out = &scratch;
+  paint_in_order(&trial, looks, row, lead);
+  if (next != unknown_look && !style_shows(*p->profile, trial.style, next)) {
+    if (next == cleared_look)
+      set_style(&trial, terminal_default_style);
+    else
+      use_style(&trial, attribute_of(next));
+  }
+  return scratch.length;
+}
+
+// The style the row's first change is painted in.
+terminal_style lead_style(const screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
+  if (p->style_known && style_shows(*p->profile, p->style, look)) return p->style;
+  if (look == cleared_look) return style_for_cleared(p, looks, row, column);
+  return style_of_attribute(*p->profile, attribute_of(look));
+}
+
+}  // namespace
+
+// Paints a row's changes. Where they are in several styles, it may pay to paint all those in
+// the style of the first change first, then the rest: one style change less when the row ends
+// in the style the next change needs (a scrolled-in row with the frame's colours at both ends).
+void painter_parts::paint_row(screen_painter* p, const int32_t* looks, int row) {
+  int first = -1;
+  bool several = false;
+  terminal_style lead = terminal_default_style;
+  for (int c = 0; c < visible_columns(p) && !several; ++c) {
+    const int32_t look = looks[row * screen_columns + c];
+    if (p->shown[row * screen_columns + c] == look) continue;
+    if (first < 0) {
+      first = c;
+      lead = lead_style(p, looks, row, c);
+    } else {
+      several = !style_shows(*p->profile, lead, look);
+    }
+  }
+  const terminal_style* order = nullptr;
+  if (several) {
+    const int32_t next = next_change(p, looks, row);
+    if (trial_cost(p, looks, row, &lead, next) < trial_cost(p, looks, row, nullptr, next))
+      order = &lead;
+  }
+  paint_in_order(p, looks, row, order);
+}
+
+namespace {
+
+bool has_region_scroll(const terminal_caps& caps) {
+  return caps.scrolling_region[0] && (caps.line_feed_scroll[0] || caps.scroll_lines[0]) &&
+         (caps.reverse_scroll[0] || caps.reverse_lines[0]);
 }
 
 // Lets the terminal move a band of rows by one where that saves sending them, and moves the
-// copy of what it shows to match. The row the scroll blanks becomes unknown.
+// copy of what it shows to match. The row the scroll blanks is painted at once, in the colours
+// it was filled with.
 void scroll_band(screen_painter* p, const int32_t* looks) {
   const terminal_caps& caps = p->profile->caps;
-  if (!caps.scrolling_region[0] || !caps.line_feed_scroll[0] || !caps.reverse_scroll[0]) return;
+  const bool region = has_region_scroll(caps);
+  if (!region && !caps.line_delete[0] && !caps.lines_delete[0]) return;
   const region_scroll scroll =
       find_region_scroll(looks, p->shown, visible_rows(p), visible_columns(p), screen_columns);
   if (scroll.direction == 0) return;
-  output_region(p, scroll.top, scroll.bottom);
-  p->cursor_row = p->cursor_column = -1;  // setting the region may move the cursor anywhere
-  int32_t* shown = p->shown;
-  const size_t row_bytes = sizeof(int32_t) * screen_columns;
-  if (scroll.direction > 0) {
-    move_cursor(p, scroll.bottom, 0);
-    output_text(p->out, caps.line_feed_scroll);
-    memmove(shown + scroll.top * screen_columns, shown + (scroll.top + 1) * screen_columns,
-            row_bytes * static_cast<size_t>(scroll.bottom - scroll.top));
-  } else {
-    move_cursor(p, scroll.top, 0);
-    output_text(p->out, caps.reverse_scroll);
-    memmove(shown + (scroll.top + 1) * screen_columns, shown + scroll.top * screen_columns,
-            row_bytes * static_cast<size_t>(scroll.bottom - scroll.top));
-  }
-  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
-  for (int c = 0; c < screen_columns; ++c)
-    shown[blanked * screen_columns + c] = unknown_look;
-  output_region(p, 0, p->rows - 1);
-  p->cursor_row = p->cursor_column = -1;
-}
-
-void output_leave_sets(const screen_painter* p, output_buffer* out) {
-  if (p->line_drawing_on) output_text(out, p->profile->caps.exit_line_drawing);
-  if (p->pc_charset_on) output_text(out, p->profile->caps.exit_pc_charset);
+  line_scroll lines;
+  if (region)
+    scroll_in_region(p, looks, scroll);
+  else if (plan_line_scroll(caps, scroll, &lines))
+    scroll_by_lines(p, looks, scroll, lines);
 }
 
 void start_from_clear(screen_painter* p) {
@@ -332,6 +347,9 @@ void start_from_clear(screen_painter* p) {
   p->line_drawing_enabled = false;
   p->cursor_row = p->cursor_column = 0;
   p->clear_first = false;
+  for (int row = 0; row < visible_rows(p); ++row)
+    for (int column = 0; column < visible_columns(p); ++column)
+      p->shown[row * screen_columns + column] = cleared_look;
 }
 
 void output_cursor_shape(screen_painter* p, int cursor_type) {
@@ -409,7 +427,7 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
   screen_painter* p = painter;
   int32_t looks[screen_cell_count];
   for (int i = 0; i < screen_cell_count; ++i)
-    looks[i] = look_of(cells[i]);
+    looks[i] = look_of(*p->profile, cells[i]);
   if (cursor_type == no_cursor && p->cursor_shape != no_cursor) output_cursor_shape(p, no_cursor);
   if (p->clear_first)
     start_from_clear(p);

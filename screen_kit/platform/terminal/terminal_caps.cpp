@@ -70,7 +70,14 @@ bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) 
   copy_string(caps->scrolling_region, "csr");
   copy_string(caps->line_feed_scroll, "ind");
   copy_string(caps->reverse_scroll, "ri");
+  copy_string(caps->scroll_lines, "indn");
+  copy_string(caps->reverse_lines, "rin");
+  copy_string(caps->line_delete, "dl1");
+  copy_string(caps->line_insert, "il1");
+  copy_string(caps->lines_delete, "dl");
+  copy_string(caps->lines_insert, "il");
   copy_string(caps->ring_bell, "bel");
+  copy_string(caps->repeat_character, "rep");
   const int colours = tigetnum("colors");
   caps->colours = colours > 0 ? colours : 0;
   caps->background_erase = has_flag("bce");

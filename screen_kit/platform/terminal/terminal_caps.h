@@ -31,7 +31,14 @@ struct terminal_caps {
   char scrolling_region[terminal_cap_size];             // csr, parameters top and bottom row from 0
   char line_feed_scroll[terminal_cap_size];  // ind: at the region's bottom, scrolls it up
   char reverse_scroll[terminal_cap_size];    // ri: at the region's top, scrolls it down
+  char scroll_lines[terminal_cap_size];      // indn, parameter the count: scrolls the region up
+  char reverse_lines[terminal_cap_size];     // rin: scrolls the region down
+  char line_delete[terminal_cap_size];       // dl1: the rows below the cursor's move up one
+  char line_insert[terminal_cap_size];       // il1: the cursor's row and those below move down
+  char lines_delete[terminal_cap_size];      // dl, parameter the count
+  char lines_insert[terminal_cap_size];      // il
   char ring_bell[terminal_cap_size];         // bel
+  char repeat_character[terminal_cap_size];  // rep, parameters the character and the count
   int colours;                               // colors, 0 when absent
   bool background_erase;                     // bce: erasing fills with the current background
   bool auto_margins;                         // am

@@ -12,6 +12,7 @@
 
 #include <atomic>
 
+#include "dos_signal_cleanup.h"
 #include "output_buffer.h"
 
 namespace {
@@ -128,6 +129,7 @@ void wake(char reason) {
 
 void on_ending_signal(int signal_number) {
   const int saved_errno = errno;
+  dos_signal_cleanup();  // no file of a replacement under way stays behind
   if (active && !modes_given_back) give_terminal_back();
   set_default(signal_number);
   raise(signal_number);  // blocked until this handler returns, then ends the program

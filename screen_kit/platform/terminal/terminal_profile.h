@@ -19,6 +19,7 @@ struct terminal_profile {
   bool ansi_styles;        // SGR in the standard forms, so several combine in one sequence
   bool linefeed_down;      // LF moves one row down in the same column (no output translation)
   bool erase_fills;        // erasing characters fills them with the current background colour
+  bool repeats;            // REP in the standard form repeats the glyph just sent
   char line_drawing[128];  // VT100 letter -> byte to send in the line-drawing set; 0: none
 };
 

@@ -4,15 +4,8 @@
 
 #include "dos_colour.h"
 
-namespace {
-
-// The terminal's own colours and no attributes: what a reset leaves.
-constexpr terminal_style reset_style = {-1, -1, false, false, false};
-
-}  // namespace
-
 terminal_style style_of_attribute(const terminal_profile& profile, uint8_t attribute) {
-  terminal_style style = reset_style;
+  terminal_style style = terminal_default_style;
   const int foreground = attribute & 15, background = (attribute >> 4) & 7;
   style.blink = (attribute & 0x80) && profile.caps.blink[0];
   switch (profile.colours) {
@@ -58,7 +51,7 @@ void output_ansi_change(output_buffer* out, const terminal_style* from, const te
                      (to.background < 0 && from->background >= 0);
   bool first = true;
   if (reset) add_parameter(out, &first, 0);
-  const terminal_style& before = reset ? reset_style : *from;
+  const terminal_style& before = reset ? terminal_default_style : *from;
   if (to.bold && !before.bold) add_parameter(out, &first, 1);
   if (to.blink && !before.blink) add_parameter(out, &first, 5);
   if (to.reverse && !before.reverse) add_parameter(out, &first, 7);

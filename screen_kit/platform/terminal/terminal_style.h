@@ -11,6 +11,9 @@ struct terminal_style {
   bool bold, blink, reverse;
 };
 
+// The terminal's own colours and no attributes: what a reset leaves.
+constexpr terminal_style terminal_default_style = {-1, -1, false, false, false};
+
 terminal_style style_of_attribute(const terminal_profile& profile, uint8_t attribute);
 bool same_style(const terminal_style& a, const terminal_style& b);
 

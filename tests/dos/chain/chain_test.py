@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The install chain in DOSBox, as the demo disk runs it: a batch file runs the selector (under
 the key feeder), then transfers to the batch file that the selector wrote. After a choice that
-batch file runs the kit's loader VELTRO (a stub that records its command tail) or the chosen
+batch file runs the kit's loader VELTRO (the sample disk's stand-in) or the chosen
 sample driver, then the next part of the chain (a batch file of the test that records that it
-ran); after ESC it holds only CLS and nothing else runs. A resident logger records the name of
-every program that runs, so a driver whose output goes to NUL is still seen to run."""
+ran); after ESC it holds only CLS and nothing else runs. A resident logger records the name and
+the command tail of every program that runs, so a program whose output goes to NUL is still
+seen to run, and how it was started."""
 
+import os
 import sys
 from dataclasses import dataclass
 from pathlib import Path
@@ -22,7 +24,7 @@ EXEC_LOG = "EXECS.LOG"
 @dataclass(frozen=True)
 class Chain:
     """A selector's place in the chain: its program and example drivers, the batch file it
-    writes, the part of the chain that batch file goes on to, and the harness tools it may run."""
+    writes, the part of the chain that batch file goes on to, and the programs it may run."""
     program: str
     example_kind: str
     selector_batch: str
@@ -31,6 +33,14 @@ class Chain:
 
 
 MIDI = Chain("SELMIDI.COM", "midi", "MIDISEL", "PART3", tools=("VELTRO.COM",))
+
+
+def chain_tool(name):
+    """VELTRO.COM is the sample disk's loader stand-in (target dos_loader_stub); the others are
+    the harness's tools."""
+    if name == "VELTRO.COM":
+        return Path(os.environ.get("DOS_LOADER_STUB", ""))
+    return tool(name)
 SOUND = Chain("SELSOUND.COM", "sound", "SOUNDSEL", "PART2")
 
 
@@ -52,7 +62,7 @@ class InstallChainTest(DosboxCase):
     def run_chain(self, chain, keys):
         files = {path.name: path.read_bytes() for path in examples(chain.example_kind).iterdir()}
         for name in chain.tools + ("EXECLOG.COM",):
-            files[name] = tool(name).read_bytes()
+            files[name] = chain_tool(name).read_bytes()
         files[f"{chain.next_part}.BAT"] = marking_batch(chain.next_part)
         batch = self.scratch / "CHAIN.BAT"
         batch.write_text(first_batch(chain.selector_batch))
@@ -76,14 +86,13 @@ class InstallChainTest(DosboxCase):
         self.assertEqual(result.status, 0)
         self.assertEqual((c / "MIDISEL.BAT").read_bytes(), b"VELTRO 64>NUL\r\nPART3\r\n")
         self.assert_ran(c, MIDI, "VELTRO.COM")
-        self.assertEqual((c / "VELTRO.TXT").read_bytes(), b" 64")
+        self.assertEqual(self.programs_logged(c / EXEC_LOG)[-1], ("VELTRO.COM", "64"))
         self.assertEqual((c / "PART3.TXT").read_bytes(), b"PART3 ran\r\n")
 
     def test_midi_escape_leaves_only_cls(self):
         result, c = self.run_chain(MIDI, ESCAPE)
         self.assertEqual(result.status, 0)
         self.assert_escape_left_only_cls(c, MIDI)
-        self.assertFalse((c / "VELTRO.TXT").exists())
 
     def test_sound_choice_runs_the_driver_then_part_2(self):
         result, c = self.run_chain(SOUND, f"{DOWN} {ENTER}")

@@ -9,7 +9,8 @@ DOSBox does not apply set-time; a directory only by its name) must be equal.
                    --dos-program SELMIDI.COM --feeder KEYFEED.COM --runner dosbox_run.py
                    --work DIRECTORY [--timeout 60]
 
-Exit status 0 when both runs agree, 1 when they differ or a run failed.
+Exit status 0 when both runs agree, 1 when they differ or a run failed, 77 (skipped) when
+DOSBox is not installed.
 """
 import argparse
 import os
@@ -23,9 +24,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.dirname(HERE)]
 import fixtures  # noqa: E402
-from dosbox_run import SCREEN_COLUMNS, SCREEN_FILE_BYTES, SCREEN_ROWS, Screen  # noqa: E402
+from dosbox_run import DOSBOX_MISSING, SCREEN_COLUMNS, SCREEN_FILE_BYTES, SCREEN_ROWS, Screen  # noqa: E402
 from screen_text import describe_cursor, glyph, render  # noqa: E402
 
+SKIPPED_STATUS = 77  # CTest's SKIP_RETURN_CODE of these tests
 CELLS_SHOWN = 40  # differing cells listed per screen
 SCREENS_SHOWN = 5  # differing screens listed in full; of the others the first difference
 
@@ -179,6 +181,9 @@ def compare_files(linux_out, dos_out):
 
 def main(argv):
     a = parse_arguments(argv)
+    if shutil.which("dosbox") is None:
+        print(f"skipped: {DOSBOX_MISSING}")
+        return SKIPPED_STATUS
     for tool in (a.recorder, a.dos_program, a.feeder, a.runner):
         if not os.path.isfile(tool):
             print(f"{tool} is missing")

@@ -118,8 +118,11 @@ class DiskErrorPromptTest(DosboxCase):
 
     def run_program(self, name, files, keys, **options):
         fixture = self.fixture(files, [START_DIRECTORY])
-        return self.run_dos(dos_program(name), fixture, " ".join(keys), cwd=START_DIRECTORY,
-                            **options)
+        result = self.run_dos(dos_program(name), fixture, " ".join(keys), cwd=START_DIRECTORY,
+                              **options)
+        # Whatever the case, the handler makes no DOS call that DOS does not allow there.
+        self.assertEqual(result.calls_inside, 0, "int 21h calls inside the int 24h handler")
+        return result
 
     def test_an_error_on_the_batch_file_answered_retry_then_the_run_completes(self):
         # Space redraws the prompt; R retries, and the create goes through.
@@ -146,13 +149,43 @@ class DiskErrorPromptTest(DosboxCase):
         self.assertIsNone(installed(result, "MIDISEL.BAT"))
         self.assertIsNotNone(installed(result, "VELTRO.ADV"), "copied before the error")
 
-    def test_escape_where_fail_is_not_allowed_answers_abort(self):
-        result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],
-                                  critical="create:MIDISEL.BAT", no_fail=True)
-        self.check_prompt(result.screens()[1], "the prompt")
-        self.assertEqual((result.answers, result.aborted), ("2", True))
-        self.check_terminated(result)
-        self.assertIsNone(installed(result, "MIDISEL.BAT"))
+    def test_escape_ends_the_program_on_every_kind_of_critical_error(self):
+        # The dialog is the same whatever DOS reports; where DOS allows no "fail", the handler
+        # gives the call up without DOS (it never returns to the feeder) and the program still
+        # changes to the root and ends with status 3.
+        for code, kind in ((0x00, "write protect"), (0x02, "drive not ready"),
+                           (0x0C, "general failure"), (0x0F, "invalid disk change")):
+            for no_fail in (False, True):
+                with self.subTest(kind=kind, no_fail=no_fail):
+                    result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],
+                                              critical="create:MIDISEL.BAT", error_code=code,
+                                              no_fail=no_fail)
+                    self.check_prompt(result.screens()[1], "the prompt")
+                    self.assertEqual(len(result.screens()), 3, "the menu, the prompt, the end")
+                    self.assertEqual((result.status, result.aborted, result.abandoned),
+                                     (3, False, no_fail))
+                    self.assertEqual(result.answers, "" if no_fail else "3")
+                    self.check_terminated(result)
+                    self.assertIsNone(installed(result, "MIDISEL.BAT"))
+
+    def test_a_critical_error_of_the_change_to_the_root_gets_no_prompt(self):
+        # The drive is still not ready when the program, ending, changes to the root: that error
+        # is failed (or, where DOS allows no fail, given up) without the dialog, and the program
+        # ends with status 3 in the directory it was in.
+        for no_fail in (False, True):
+            with self.subTest(no_fail=no_fail):
+                result = self.run_program("SELMIDI.COM", midi_files(), [ENTER, ESCAPE],
+                                          critical="create:MIDISEL.BAT", directory_errors=1,
+                                          no_fail=no_fail)
+                screens = result.screens()
+                self.assertEqual(len(screens), 3, "the menu, the prompt, the end: no second prompt")
+                self.check_prompt(screens[1], "the prompt")
+                self.assert_screen(screens[-1], terminated_screen(), "the screen after terminate")
+                self.assertEqual((result.status, result.ranout, result.aborted, result.abandoned),
+                                 (3, False, False, no_fail))
+                self.assertEqual(result.answers, "" if no_fail else "33")
+                self.assertEqual(result.cwd, f"C:\\{START_DIRECTORY}")
+                self.assertIsNone(installed(result, "MIDISEL.BAT"))
 
     def test_an_error_on_a_description_file_answered_retry(self):
         # The list is built before anything is drawn: the prompt stands over the screen that

@@ -167,6 +167,7 @@ class InstallFromDriveATest(DiskCase):
         put on the copy first, as an earlier run would have left them. Returns the run and the
         copy."""
         image = self.scratch / "DEMODISK.IMG"
+        self.skip_without_dosbox()
         shutil.copyfile(disk_image(), image)
         for name, data in (stale or {}).items():
             (self.scratch / name).write_bytes(data)

@@ -1,35 +1,18 @@
-# The DOSBox harness's tools and tests: small .COM programs assembled with the host's gcc and
-# ld (16-bit code, no DOS toolchain needed), and Python test files whose cases become one CTest
-# test each, so that the DOSBox runs go in parallel.
+# The DOSBox harness's tools and tests: small .COM programs (cmake/dos_tool.cmake), and Python
+# test files whose cases become one CTest test each, so that the DOSBox runs go in parallel.
 include_guard(GLOBAL)
 
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-find_program(DOS_TOOL_GCC gcc REQUIRED)
-find_program(DOS_TOOL_LD ld REQUIRED)
-find_program(DOS_TOOL_OBJCOPY objcopy REQUIRED)
+include(${CMAKE_SOURCE_DIR}/cmake/dos_tool.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/test_packages.cmake)
 
 set(DOS_TOOLS_DIR ${CMAKE_BINARY_DIR}/dos/feeder)
-set(DOS_TOOL_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/com.ld)
 set(DOS_TEST_SUPPORT_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(DOS_TOOL_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/dos_tool.inc)
 
 # add_dos_tool(<target> <NAME.COM> <source.S>): DOS_TOOLS_DIR/NAME.COM, built by default. The
 # source may #include "dos_tool.inc", the tools' shared macros.
 function(add_dos_tool target output_name source)
-  set(output ${DOS_TOOLS_DIR}/${output_name})
-  set(object ${DOS_TOOLS_DIR}/${target}.o)
-  set(elf ${DOS_TOOLS_DIR}/${target}.elf)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_TOOLS_DIR}
-    COMMAND ${DOS_TOOL_GCC} -m32 -c -Wa,--fatal-warnings -I${DOS_TEST_SUPPORT_DIR}
-      -o ${object} ${source}
-    COMMAND ${DOS_TOOL_LD} -m elf_i386 -T ${DOS_TOOL_LINKER_SCRIPT} -nostdlib
-      --no-warn-rwx-segments -o ${elf} ${object}
-    COMMAND ${DOS_TOOL_OBJCOPY} -O binary ${elf} ${output}
-    DEPENDS ${source} ${DOS_TOOL_INCLUDE} ${DOS_TOOL_LINKER_SCRIPT}
-    COMMENT "Assembling ${output_name}"
-    VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${output})
+  add_dos_com(${target} ${DOS_TOOLS_DIR}/${output_name} ${source}
+    INCLUDE ${DOS_TEST_SUPPORT_DIR} DEPENDS ${DOS_TEST_SUPPORT_DIR}/dos_tool.inc)
 endfunction()
 
 # add_dosbox_tests(<prefix> <test.py>): test <prefix>.<Class>.<case> for each case that the
@@ -51,6 +34,6 @@ function(add_dosbox_tests prefix script)
       TIMEOUT 120
       LABELS dosbox
       SKIP_RETURN_CODE 77
-      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;DOS_TOOLS_DIR=${DOS_TOOLS_DIR};DOS_PROGRAMS_DIR=${DOS_PROGRAMS_DIR};EXAMPLES_DIR=${CMAKE_SOURCE_DIR}/examples;DOS_DISK_IMAGE=${DOS_DISK_IMAGE};DOS_DISK_ZIP=${DOS_DISK_ZIP}")
+      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;DOS_TOOLS_DIR=${DOS_TOOLS_DIR};DOS_PROGRAMS_DIR=${DOS_PROGRAMS_DIR};EXAMPLES_DIR=${CMAKE_SOURCE_DIR}/examples;DOS_DISK_IMAGE=${DOS_DISK_IMAGE};DOS_DISK_ZIP=${DOS_DISK_ZIP};DOS_LOADER_STUB=${DOS_LOADER_STUB}")
   endforeach()
 endfunction()

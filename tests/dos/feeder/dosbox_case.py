@@ -3,6 +3,7 @@ directory, screen checks cell by cell with readable failures, and a main() that 
 for CTest (one CTest test per case, so the runs go in parallel)."""
 
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -52,7 +53,15 @@ class DosboxCase(unittest.TestCase):
             (directory / name).write_bytes(data)
         return directory
 
+    def skip_without_dosbox(self, floppy=False):
+        """Skips the case where DOSBox, or for a floppy image mtools, is not installed."""
+        if shutil.which("dosbox") is None:
+            self.skipTest(dosbox_run.DOSBOX_MISSING)
+        if floppy and shutil.which("mformat") is None:
+            self.skipTest("mtools is not installed (scripts/install-deps.sh test installs it)")
+
     def run_dos(self, program, fixture, keys, **options):
+        self.skip_without_dosbox(options.get("floppy", False))
         out = self.scratch / "out"
         options.setdefault("timeout", 60)
         try:

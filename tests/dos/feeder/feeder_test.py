@@ -13,7 +13,8 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, put_text, tool  # noqa: E402
-from dosbox_run import RANOUT_STATUS, RunError, feeder_critical_flag, key_words, run  # noqa: E402
+from dosbox_run import (BREAK_STATUS, RANOUT_STATUS, RunError,  # noqa: E402
+                        feeder_critical_flag, feeder_flags, key_words, run)
 
 PROBE_ATTRIBUTE = 0x1E
 DOSBOX_CURSOR_SHAPE = (0x06, 0x07)
@@ -39,8 +40,8 @@ def probe_cursor(keys_read):
 
 class KeyScriptTest(unittest.TestCase):
     def test_codes_become_int16_words(self):
-        cases = [("13", 0x000D), ("27", 0x001B), ("255", 0x00FF), ("256", 0x0000),
-                 ("328", 0x4800), ("336", 0x5000), ("511", 0xFF00)]
+        cases = [("13", 0x000D), ("27", 0x001B), ("255", 0x00FF), ("257", 0x0100),
+                 ("328", 0x4800), ("336", 0x5000), ("511", 0xFF00), ("break", 0x0000)]
         for script, ax in cases:
             with self.subTest(script=script):
                 self.assertEqual(key_words(script), ax.to_bytes(2, "little"))
@@ -48,7 +49,8 @@ class KeyScriptTest(unittest.TestCase):
         self.assertEqual(key_words(""), b"")
 
     def test_codes_out_of_range_are_refused(self):
-        for script in ("0", "512", "-1", "x", "13 " * 999):
+        # 256 would be AX 0000h, which the feeder presses as Ctrl-Break ("break").
+        for script in ("0", "256", "512", "-1", "x", "Break", "13 " * 999):
             with self.subTest(script=script), self.assertRaises(ValueError):
                 key_words(script)
 
@@ -60,6 +62,13 @@ class KeyScriptTest(unittest.TestCase):
         for option in ("close:A.BAT", "open:", "open:TOO.LONG.NAME", "create:A.BAT:x"):
             with self.subTest(option=option), self.assertRaises(ValueError):
                 feeder_critical_flag(option)
+
+    def test_break_flag(self):
+        self.assertEqual(feeder_flags(None, False, break_at="veltro.adv"), ["/B:VELTRO.ADV"])
+        self.assertEqual(feeder_flags(None, False), [])
+        for name in ("A:\\X.BAT", "TOO.LONG.NAME", "A B"):
+            with self.subTest(name=name), self.assertRaises(ValueError):
+                feeder_flags(None, False, break_at=name)
 
 
 class ProbeTest(DosboxCase):
@@ -109,9 +118,22 @@ class ProbeTest(DosboxCase):
         self.assertEqual(result.cwd, "C:\\SUB")
         self.assertEqual(result.status, 2)
 
+    def test_a_break_that_the_program_leaves_to_dos_ends_it(self):
+        # The probe takes neither int 1Bh nor int 23h: Ctrl-Break reaches it as key 0000h, and
+        # its next DOS call (the open of "o") finds the break flag: "^C", then the feeder's int
+        # 23h ends the program.
+        result = self.run_probe("break 111 13")
+        screens = result.screens()
+        self.assertEqual(len(screens), 3, "two key waits, then the end")
+        self.assertIn("K=0000", screens[1].text(1))
+        self.assertIn("^C", screens[-1].render())
+        self.assertEqual((result.status, result.breaks, result.break_flag_left, result.int1b_kept),
+                         (BREAK_STATUS, 1, False, True))
+
     def test_a_program_that_never_ends_is_stopped_at_the_timeout(self):
         hang = self.scratch / "HANG.COM"
         hang.write_bytes(bytes([0xEB, 0xFE]))  # jmp $
+        self.skip_without_dosbox()
         with self.assertRaisesRegex(RunError, "did not finish within 2 s"):
             run(tool("KEYFEED.COM"), hang, self.fixture(), "", self.scratch / "out", timeout=2)
 

@@ -1,22 +1,42 @@
 /* KEYFEED.COM: runs one DOS program with a scripted keyboard and records what it shows.
 
-   Command tail:  KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] [/C:NAME[:COUNT]] [/T TAIL]
+   Command tail:  KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] [/C:NAME[:COUNT]] [/D[:COUNT]]
+                  [/E:CODE] [/B:NAME] [/T TAIL]
      KEYS     a file of 16-bit words, each the AX value that int 16h hands out for one key
      OUT      prefix of the output files, e.g. E:\ (files OUT000.SCR, OUT001.SCR, ... , EXIT.TXT,
-              STAMPS.TXT, and ERROR.TXT when the tool itself fails)
+              STAMPS.TXT, VIDEO.BIN, and ERROR.TXT when the tool itself fails)
      PROGRAM  the program to run (4B00h), with an empty command tail
      /T       everything after the blank that follows /T is the program's command tail
      /O /C    the first COUNT (default 1) opens (3Dh) or creates (3Ch) of the file NAME (compared
               with the last part of the path, case-insensitively) raise a critical error: the
               program's int 24h vector is called as DOS would call it, "drive not ready"
+     /D       the first COUNT (default 1) changes of directory (3Bh) raise a critical error too
+     /E       the critical errors' error code (DI), decimal; default 2, "drive not ready"
+     /B       /B:NAME: Ctrl-Break is pressed (as for key 0000h below) while the program's first
+              open (3Dh) or create (3Ch) of NAME goes to DOS, as during a copy
      /N       the critical error does not allow "fail"
 
-   While the program runs, int 16h AH=00h/10h writes the screen file, then serves the next key;
+   While the program runs, int 16h AH=00h/10h writes the screen file, then serves the next key
+   (key 0000h is Ctrl-Break, and the feeder first does what the BIOS does for it: it sets the
+   break flag, bit 7 of 0040:0071, and calls int 1Bh);
    AH=01h/11h reports the next key without using it. A read that finds the script used up writes
    its screen file and ends the program (status 238, ranout=1). Int 21h 5700h results and 5701h
-   arguments are logged for STAMPS.TXT. Afterwards: a final screen file (not after a run-out),
-   EXIT.TXT "status=<n> ranout=<0|1> aborted=<0|1> answers=<int 24h answers> errors=<failed
-   screen writes> cwd=<current directory>".
+   arguments are logged for STAMPS.TXT. With each screen file, the video mode (0040:0049), its
+   columns (0040:004A) and its rows less one (0040:0084) go to VIDEO.BIN, three bytes a screen
+   file, in the same order (the screen files are the first 4000 bytes of B800:0000 whatever the
+   mode).
+   Afterwards: a final screen file (not after a run-out), EXIT.TXT "status=<n> ranout=<0|1>
+   aborted=<0|1> answers=<int 24h answers> errors=<failed screen writes> cwd=<current
+   directory> abandoned=<0|1> inside=<n> breaks=<n> breakflag=<0|1> int1b=<0|1>" and
+   STAMPS.TXT. abandoned: the program's int 24h handler never returned; the program went on
+   without DOS's answer, as RBIL allows. inside: the int 21h calls that the handler made outside
+   the set DOS documents as usable there, 01h-0Ch, 30h and 59h, counted when it returns (after a
+   handler that never returned, the feeder cannot tell its calls from those of the program that
+   went on). breaks: how often a DOS call of the program found the BIOS's break flag set, which
+   the feeder then acts on as a DOS kernel does with BREAK=ON: it clears the flag, writes "^C"
+   and a new line through the BIOS and calls int 23h, which, left as the feeder set it, ends the
+   program with status 237. breakflag: the flag after the program.
+   int1b: 1 when the program left int 1Bh as it found it.
 
    Both hooks run on stacks of their own and call DOS through the saved vector. DOSBox stores the
    caller's SS:SP at offset 2Eh of the current PSP on each int 21h call; the hooks run while the
@@ -27,8 +47,10 @@
 
 KEY_CAPACITY = 4096                 /* keys in one script */
 STAMP_CAPACITY = 32                 /* 5700h/5701h calls logged */
+SCREEN_CAPACITY = KEY_CAPACITY + 2  /* screen files whose video mode is logged: all */
 ANSWER_CAPACITY = 16                /* int 24h answers logged */
 RANOUT_STATUS = 238                 /* the exit status of a program ended by a run-out */
+BREAK_STATUS = 237                  /* ... by a break that reached the feeder's int 23h */
 SCREEN_BYTES = 4000
 BIOS_SEGMENT = 0x40
 VIDEO_SEGMENT = 0xb800
@@ -58,6 +80,9 @@ _start:
 
     call parse_command_tail
     call load_keys
+    SAVE_VECTOR 0x1b, old_int1b
+    push %cs
+    pop %es
     call install_hooks
     call run_program
     call remove_hooks
@@ -65,11 +90,15 @@ _start:
     DOS
     xor %ah, %ah
     mov %ax, program_status
+    mov in_handler, %al
+    mov %al, abandoned
+    call note_break_state
     cmpb $0, ranout
     jne 1f
     call write_screen_file
 1:  call write_exit_file
     call write_stamps_file
+    call write_video_file
     mov $0x4c00, %ax
     DOS
 
@@ -89,6 +118,7 @@ parse_command_tail:
     call next_word
     jz usage
     movb $(CRITICAL_AREA_DIRECTORY | CRITICAL_FAIL_ALLOWED | CRITICAL_RETRY_ALLOWED), critical_ah
+    movw $DRIVE_NOT_READY, critical_code
 parse_flag:
     mov $flag_word, %di
     call next_word
@@ -107,7 +137,50 @@ parse_flag:
     je flag_critical
     cmp $'T', %al
     je flag_tail
+    cmp $'D', %al
+    je flag_directory
+    cmp $'E', %al
+    je flag_code
+    cmp $'B', %al
+    je flag_break
     jmp usage
+/* /B:NAME */
+flag_break:
+    cmpb $':', flag_word+2
+    jne usage
+    push %si
+    mov $flag_word+3, %si
+    mov $break_name, %di
+1:  lodsb
+    call upper_case
+    stosb
+    test %al, %al
+    jnz 1b
+    pop %si
+    cmpb $0, break_name
+    je usage
+    jmp parse_flag
+/* /D or /D:COUNT */
+flag_directory:
+    movw $1, directory_remaining
+    cmpb $':', flag_word+2
+    jne parse_flag
+    push %si
+    mov $flag_word+3, %si
+    call parse_decimal
+    mov %ax, directory_remaining
+    pop %si
+    jmp parse_flag
+/* /E:CODE */
+flag_code:
+    cmpb $':', flag_word+2
+    jne usage
+    push %si
+    mov $flag_word+3, %si
+    call parse_decimal
+    mov %ax, critical_code
+    pop %si
+    jmp parse_flag
 /* The rest of the tail after the blank that follows /T, as the program's: length, text,
    carriage return. */
 flag_tail:
@@ -234,6 +307,9 @@ install_hooks:
     mov $0x2516, %ax
     mov $int16_hook, %dx
     DOS
+    mov $0x2523, %ax                /* DOS puts ours back from our PSP when the feeder ends */
+    mov $break_ends_program, %dx
+    DOS
     mov $0x2521, %ax
     mov $int21_hook, %dx
     DOS
@@ -314,10 +390,27 @@ key_read:
     lodsw
     mov %si, key_next
     mov %ax, key_served
+    test %ax, %ax
+    jnz 1f
+    call press_break
+1:
     call restore_psp_stack
     HOOK_LEAVE key_caller_ss, key_caller_sp
     mov %cs:key_served, %ax
     iret
+
+/* Ctrl-Break as the BIOS's keyboard interrupt handles it: the break flag, then int 1Bh. */
+press_break:
+    push %es
+    mov $BIOS_SEGMENT, %ax
+    mov %ax, %es
+    orb $0x80, %es:0x71
+    xor %ax, %ax
+    mov %ax, %es
+    pushf
+    lcall *%es:0x6c
+    pop %es
+    ret
 
 key_script_done:
     movb $1, ranout
@@ -327,18 +420,122 @@ key_script_done:
 /* --- int 21h -------------------------------------------------------------------------- */
 
 int21_hook:
-    cmp $0x5700, %ax
+    call act_on_break
+    call break_during_call
+    cmpb $0, %cs:in_handler
+    je 1f
+    call count_call_inside_handler
+1:  cmp $0x5700, %ax
     je stamp_get
     cmp $0x5701, %ax
     je stamp_set
+    cmp $0x3b, %ah
+    je directory_change
     cmp %cs:critical_function, %ah
     jne chain21
     cmpw $0, %cs:critical_remaining
     je chain21
     call name_matches
-    je critical_error
+    jne chain21
+    movw $critical_remaining, %cs:critical_counter
+    jmp critical_error
+directory_change:
+    cmpw $0, %cs:directory_remaining
+    je chain21
+    movw $directory_remaining, %cs:critical_counter
+    jmp critical_error
 chain21:
     ljmp *%cs:old_int21
+
+/* A break that the BIOS flagged and the program left for DOS: DOS (with BREAK=ON) clears the
+   flag, writes ^C and calls int 23h at the next call; the handler's IRET has the call go on. */
+act_on_break:
+    push %ds
+    push %ax
+    mov $BIOS_SEGMENT, %ax
+    mov %ax, %ds
+    testb $0x80, 0x71
+    jz 1f
+    andb $0x7f, 0x71
+    pusha
+    push %es
+    incw %cs:breaks_acted_on
+    mov $0x0e5e, %ax                /* ^ */
+    xor %bx, %bx
+    int $0x10
+    mov $0x0e43, %ax                /* C */
+    int $0x10
+    mov $0x0e0d, %ax
+    int $0x10
+    mov $0x0e0a, %ax
+    int $0x10
+    pop %es
+    popa
+    int $0x23
+1:  pop %ax
+    pop %ds
+    ret
+
+/* /B: Ctrl-Break while the named open or create is in DOS (once). */
+break_during_call:
+    cmpb $0, %cs:break_name
+    je 1f
+    cmp $0x3c, %ah
+    je 2f
+    cmp $0x3d, %ah
+    jne 1f
+2:  push %bx
+    mov $break_name, %bx
+    call name_matches_at
+    pop %bx
+    jne 1f
+    movb $0, %cs:break_name
+    push %ax
+    push %ds
+    push %cs
+    pop %ds
+    call press_break
+    pop %ds
+    pop %ax
+1:  ret
+
+/* The int 23h that the program starts with: a break that it leaves to DOS ends it, as DOS's own
+   handling would (status 237). */
+break_ends_program:
+    mov $(0x4c00 + BREAK_STATUS), %ax
+    DOS
+
+/* The break flag and int 1Bh as the program left them. */
+note_break_state:
+    push %es
+    mov $BIOS_SEGMENT, %ax
+    mov %ax, %es
+    mov %es:0x71, %al
+    shr $7, %al
+    mov %al, break_flag_left
+    xor %ax, %ax
+    mov %ax, %es
+    mov %es:0x6c, %ax
+    cmp old_int1b, %ax
+    jne 1f
+    mov %es:0x6e, %ax
+    cmp old_int1b+2, %ax
+    jne 1f
+    movb $1, int1b_kept
+1:  pop %es
+    ret
+
+count_call_inside_handler:
+    cmp $0x30, %ah
+    je 1f
+    cmp $0x59, %ah
+    je 1f
+    cmp $0x01, %ah
+    jb 2f
+    cmp $0x0c, %ah
+    jbe 1f
+2:  incw %cs:calls_pending
+1:  ret
 
 stamp_get:
     DOS
@@ -382,8 +579,15 @@ log_stamp:
 1:  pop %bx
     ret
 
-/* ZF set when the last part of the ASCIIZ path at DS:DX is critical_name (any case). */
+/* ZF set when the last part of the ASCIIZ path at DS:DX is critical_name (any case); from
+   name_matches_at: the upper-case name at CS:BX. */
 name_matches:
+    push %bx
+    mov $critical_name, %bx
+    call name_matches_at
+    pop %bx
+    ret
+name_matches_at:
     push %ax
     push %si
     push %di
@@ -400,7 +604,7 @@ name_matches:
     jne 1b
 3:  mov %si, %di
     jmp 1b
-2:  mov $critical_name, %si
+2:  mov %bx, %si
 4:  mov (%di), %al
     call upper_case
     cmp %cs:(%si), %al
@@ -422,7 +626,8 @@ critical_error:
     HOOK_ENTER critical_caller_ss, critical_caller_sp, dos_stack_top
     call save_psp_stack
 critical_again:
-    decw critical_remaining
+    mov critical_counter, %bx
+    decw (%bx)
     mov $0x19, %ah
     DOS
     mov %al, critical_drive
@@ -433,20 +638,27 @@ critical_again:
     mov %es:0x92, %ax
     mov %ax, critical_vector+2
     mov critical_ah, %ah
-    cmpb $0x3c, critical_function
+    cmpb $0x3c, critical_caller_ax+1
     jne 1f
     or $CRITICAL_WRITE, %ah
 1:  mov critical_drive, %al
-    mov $DRIVE_NOT_READY, %di
+    mov critical_code, %di
     mov %cs, %bp
     mov $device_header, %si
+    movb $1, in_handler
+    movw $0, calls_pending
     pushf
     cli
     lcall *%cs:critical_vector
+    mov %al, %cs:critical_answer
     mov %cs, %bx
     mov %bx, %ds
     mov %bx, %es
     cld
+    movb $0, in_handler
+    mov calls_pending, %ax
+    add %ax, calls_inside
+    mov critical_answer, %al
     call log_answer
     cmp $1, %al
     je critical_retry
@@ -461,7 +673,8 @@ critical_again:
     jmp return_with_carry
 
 critical_retry:
-    cmpw $0, critical_remaining
+    mov critical_counter, %bx
+    cmpw $0, (%bx)
     jne critical_again
     call restore_psp_stack
     HOOK_LEAVE critical_caller_ss, critical_caller_sp
@@ -548,7 +761,23 @@ write_screen_file:
     call close_file
     jmp 2f
 1:  incw write_errors
-2:  incw screen_count
+2:  mov screen_count, %di
+    cmp $SCREEN_CAPACITY, %di
+    jae 3f
+    mov %di, %ax
+    shl %di
+    add %ax, %di
+    add $video_modes, %di
+    push %ds
+    mov $BIOS_SEGMENT, %ax
+    mov %ax, %ds
+    mov 0x49, %al                   /* the video mode */
+    mov 0x4a, %ah                   /* its columns (the word's low byte) */
+    stosw
+    mov 0x84, %al                   /* its rows less one */
+    stosb
+    pop %ds
+3:  incw screen_count
     ret
 
 /* Divides AX by CX and stores the quotient as a digit at DI; AX keeps the remainder. */
@@ -673,6 +902,26 @@ write_exit_file:
     movb $0, (%di)
 1:  mov %di, %si
     call copy_string
+    mov $text_abandoned, %si
+    call copy_string
+    movzbw abandoned, %ax
+    call put_decimal
+    mov $text_inside, %si
+    call copy_string
+    mov calls_inside, %ax
+    call put_decimal
+    mov $text_breaks, %si
+    call copy_string
+    mov breaks_acted_on, %ax
+    call put_decimal
+    mov $text_break_flag, %si
+    call copy_string
+    movzbw break_flag_left, %ax
+    call put_decimal
+    mov $text_int1b, %si
+    call copy_string
+    movzbw int1b_kept, %ax
+    call put_decimal
     mov $text_line_end, %si
     call copy_string
     push %di
@@ -714,6 +963,27 @@ write_stamps_file:
     pop %di
     jmp write_text_file
 
+/* VIDEO.BIN: the video mode and columns of each screen file (as far as the table goes). */
+write_video_file:
+    mov $file_name, %di
+    call copy_out_prefix
+    mov $name_video, %si
+    call copy_string
+    call create_file
+    jc 1f
+    mov screen_count, %cx
+    cmp $SCREEN_CAPACITY, %cx
+    jbe 2f
+    mov $SCREEN_CAPACITY, %cx
+2:  mov %cx, %ax
+    shl %cx
+    add %ax, %cx
+    mov $video_modes, %dx
+    mov $0x40, %ah
+    DOS
+    call close_file
+1:  ret
+
 /* Shows the $-terminated message at DX, writes it to OUT ERROR.TXT when OUT is known, exits 1. */
 fail_with:
     push %cs
@@ -746,6 +1016,7 @@ fail_with:
     .data
 old_int21:      .word 0, 0
 old_int16:      .word 0, 0
+old_int1b:      .word 0, 0
 exec_block:     .word 0                     /* the program inherits our environment */
 exec_tail:      .word empty_tail, 0
 exec_fcb1:      .word 0x5c, 0
@@ -759,6 +1030,7 @@ device_header:  .word 0xffff, 0xffff, 0x0000, 0, 0
 suffix_screen:  .asciz ".SCR"
 name_exit:      .asciz "EXIT.TXT"
 name_stamps:    .asciz "STAMPS.TXT"
+name_video:     .asciz "VIDEO.BIN"
 name_error:     .asciz "ERROR.TXT"
 text_status:    .asciz "status="
 text_ranout:    .asciz " ranout="
@@ -766,12 +1038,17 @@ text_aborted:   .asciz " aborted="
 text_answers:   .asciz " answers="
 text_errors:    .asciz " errors="
 text_cwd:       .asciz " cwd="
+text_abandoned: .asciz " abandoned="
+text_inside:    .asciz " inside="
+text_breaks:    .asciz " breaks="
+text_break_flag: .asciz " breakflag="
+text_int1b:     .asciz " int1b="
 text_get:       .asciz "get "
 text_set:       .asciz "set "
 text_line_end:  .asciz "\r\n"
 
 message_usage:  .ascii "KEYFEED: usage: KEYFEED KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] "
-                .ascii "[/C:NAME[:COUNT]] [/T TAIL]\r\n$"
+                .ascii "[/C:NAME[:COUNT]] [/D[:COUNT]] [/E:CODE] [/B:NAME] [/T TAIL]\r\n$"
 message_memory: .ascii "KEYFEED: cannot shrink its memory block\r\n$"
 message_keys:   .ascii "KEYFEED: cannot read the key file\r\n$"
 message_too_many: .ascii "KEYFEED: too many keys\r\n$"
@@ -787,13 +1064,26 @@ flag_word:          .skip 128
 program_tail:       .skip 128
 file_name:          .skip 160
 critical_name:      .skip 128
+break_name:         .skip 128
 critical_function:  .skip 1
 critical_ah:        .skip 1
 critical_drive:     .skip 1
 ranout:             .skip 1
 aborted:            .skip 1
+in_handler:         .skip 1
+abandoned:          .skip 1
                     .balign 2
 critical_remaining: .skip 2
+directory_remaining: .skip 2
+critical_counter:   .skip 2
+critical_code:      .skip 2
+calls_inside:       .skip 2
+calls_pending:      .skip 2
+breaks_acted_on:    .skip 2
+break_flag_left:    .skip 1
+int1b_kept:         .skip 1
+critical_answer:    .skip 1
+                    .balign 2
 critical_vector:    .skip 4
 critical_caller_ax: .skip 2
 critical_caller_ss: .skip 2
@@ -819,6 +1109,7 @@ answers:            .skip ANSWER_CAPACITY + 1
                     .balign 2
 text_buffer:        .skip STAMP_CAPACITY * 16 + 256
 key_buffer:         .skip KEY_CAPACITY * 2 + 2
+video_modes:        .skip SCREEN_CAPACITY * 3
                     .skip 512
 key_stack_top:
                     .skip 512

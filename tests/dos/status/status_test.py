@@ -12,7 +12,7 @@ import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, dos_program  # noqa: E402
 
 ENTER = "13"
-COPY_FAILED, BATCH_FAILED = 4, 255
+COPY_FAILED = 4
 CHOICE_BATCH = b"VELTRO 64>NUL\r\nPART3\r\n"
 
 
@@ -32,13 +32,13 @@ class FullFloppyTest(DosboxCase):
         self.assertLess(len(copied), len(big))
         self.assertEqual(copied, big[:len(copied)], "VELTRO.ADV is not the driver's beginning")
         batch = (result.out / "c" / "MIDISEL.BAT").read_bytes()
-        # DOSBox 0.74 answers a write to an emptied file on a full disk as complete and keeps
-        # nothing, so the batch file may be empty with the status of a copy that failed; real
-        # DOS reports the short write, and the status is 255. Either way the run says failure.
-        self.assertIn(result.status, (COPY_FAILED, BATCH_FAILED))
-        if result.status == COPY_FAILED:
-            self.assertIn(batch, (CHOICE_BATCH, b""))
-        self.assert_exit_file(result, result.status)
+        # Creating MIDISEL.BAT anew frees the old file's clusters, so a real DOS (FreeDOS and
+        # Enhanced DR-DOS, tests/qemu) writes it whole: status 4, the copy failed. DOSBox 0.74
+        # gives 4 too, but answers the write to the emptied file on its full disk as complete
+        # and keeps nothing, a fault of its own.
+        self.assertEqual(result.status, COPY_FAILED)
+        self.assertIn(batch, (CHOICE_BATCH, b""))
+        self.assert_exit_file(result, COPY_FAILED)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,145 @@
+// Cursor moves: the cheapest of an absolute move, a relative one, line feeds, a carriage
+// return, or rewriting the cells on the way.
+
+#include <stdio.h>
+#include <string.h>
+
+#include "painter_parts.h"
+
+using namespace painter_parts;
+
+namespace {
+
+constexpr int move_buffer_size = 24;
+
+// Whether, after a glyph in the last column, the cursor is sure to be still in that row: an
+// ANSI terminal that waits to wrap until the next glyph (xenl the VT100 way), or whose margins
+// are off. Only a carriage return or an absolute move is sure to leave it then.
+bool stays_at_margin(const screen_painter* p) {
+  const terminal_caps& caps = p->profile->caps;
+  return p->profile->ansi_moves && (caps.newline_glitch || caps.margins_off[0]);
+}
+
+// The cursor column that stands for the last column's margin, where the terminal may be waiting
+// to wrap: past the last column, so that no move counts from there.
+int margin_column(const screen_painter* p) {
+  return p->columns;
+}
+
+struct move {
+  char bytes[move_buffer_size];
+  int length;
+  int rewrite_from;  // when >= 0, the move rewrites the cells from here instead of its bytes
+};
+
+void absolute_move(const screen_painter* p, int row, int column, move* m) {
+  if (!p->profile->ansi_moves) {
+    terminal_caps_format(m->bytes, sizeof m->bytes, p->profile->caps.place_cursor, row, column);
+    m->length = static_cast<int>(strlen(m->bytes));
+  } else if (column == 0) {
+    m->length = row == 0 ? snprintf(m->bytes, sizeof m->bytes, "\x1b[H")
+                         : snprintf(m->bytes, sizeof m->bytes, "\x1b[%dH", row + 1);
+  } else {
+    m->length = snprintf(m->bytes, sizeof m->bytes, "\x1b[%d;%dH", row + 1, column + 1);
+  }
+  m->rewrite_from = -1;
+}
+
+// Moves within a row from column from to column to (ANSI forms only).
+void horizontal_move(int from, int to, move* m) {
+  const int distance = to > from ? to - from : from - to;
+  const size_t size = sizeof m->bytes;
+  if (to == from)
+    m->bytes[0] = 0;
+  else if (to == 0)
+    snprintf(m->bytes, size, "\r");
+  else if (to > from && distance == 1)
+    snprintf(m->bytes, size, "\x1b[C");
+  else if (to > from)
+    snprintf(m->bytes, size, "\x1b[%dC", distance);
+  else if (distance <= 2)
+    snprintf(m->bytes, size, "%s", distance == 1 ? "\b" : "\b\b");
+  else
+    snprintf(m->bytes, size, "\x1b[%dD", distance);
+  m->length = static_cast<int>(strlen(m->bytes));
+  m->rewrite_from = -1;
+}
+
+// The bytes that rewriting the unchanged cells between the cursor and column would take, or a
+// large number when they cannot be rewritten as they are (another style, the other set).
+int rewrite_cost(const screen_painter* p, int row, int column) {
+  constexpr int impossible = 1 << 20;
+  int cost = 0;
+  for (int c = p->cursor_column; c < column; ++c) {
+    const int32_t look = p->shown[row * screen_columns + c];
+    if (look == unknown_look || !current_style_shows(p, look)) return impossible;
+    cost += glyph_length(*p->profile, character_of(look));
+  }
+  return cost;
+}
+
+void consider(move* best, const move& candidate) {
+  if (candidate.length < best->length) *best = candidate;
+}
+
+void cheapest_move(const screen_painter* p, int row, int column, move* best) {
+  absolute_move(p, row, column, best);
+  if (!p->profile->ansi_moves || p->cursor_row < 0) return;
+  move candidate;
+  if (p->cursor_column == margin_column(p)) {
+    if (row != p->cursor_row) return;
+    horizontal_move(0, column, &candidate);
+    if (candidate.length + 1 < best->length) {
+      memmove(candidate.bytes + 1, candidate.bytes, static_cast<size_t>(candidate.length) + 1);
+      candidate.bytes[0] = '\r';
+      candidate.length += 1;
+      *best = candidate;
+    }
+    return;
+  }
+  if (row == p->cursor_row) {
+    horizontal_move(p->cursor_column, column, &candidate);
+    consider(best, candidate);
+    if (column > p->cursor_column) {
+      const int cost = rewrite_cost(p, row, column);
+      if (cost < best->length) {
+        best->length = cost;
+        best->rewrite_from = p->cursor_column;
+      }
+    }
+    return;
+  }
+  const int rows_down = row - p->cursor_row;
+  if (!p->profile->linefeed_down || rows_down < 1 || rows_down > 3) return;
+  move across;
+  horizontal_move(p->cursor_column, column, &across);
+  if (rows_down + across.length < best->length) {
+    memset(candidate.bytes, '\n', static_cast<size_t>(rows_down));
+    memcpy(candidate.bytes + rows_down, across.bytes, static_cast<size_t>(across.length) + 1);
+    candidate.length = rows_down + across.length;
+    candidate.rewrite_from = -1;
+    consider(best, candidate);
+  }
+}
+
+}  // namespace
+
+void painter_parts::move_cursor(screen_painter* p, int row, int column) {
+  if (row == p->cursor_row && column == p->cursor_column) return;
+  move best;
+  cheapest_move(p, row, column, &best);
+  if (best.rewrite_from >= 0) {
+    for (int c = best.rewrite_from; c < column; ++c)
+      output_glyph(p, character_of(p->shown[row * screen_columns + c]));
+  } else {
+    output_bytes(p->out, best.bytes, best.length);
+  }
+  p->cursor_row = row;
+  p->cursor_column = column;
+}
+
+void painter_parts::advance_cursor(screen_painter* p) {
+  if (p->cursor_column < 0) return;
+  if (++p->cursor_column < p->columns) return;
+  if (!stays_at_margin(p)) p->cursor_row = p->cursor_column = -1;  // wrapped, or not certain
+}

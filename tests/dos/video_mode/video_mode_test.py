@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""SELSOUND run from the disk in drive A: after a program left another video mode: SETMODE is
+typed at the A:\\> prompt, then SELSOUND. The programs draw on the 80-column text screen: from
+40 columns or a graphics mode they set 80x25 text before the first draw and the earlier mode
+when they end; 80x50 text stays as it is, drawn in its top 25 rows. The feeder logs the BIOS's
+mode, columns and rows with each screen file."""
+
+import shutil
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "disk"))
+import disk_test  # noqa: E402
+import dosbox_case  # noqa: E402
+import dosbox_run  # noqa: E402
+from dosbox_case import tool  # noqa: E402
+from dosbox_run import typed_keys  # noqa: E402
+
+DOWN, ENTER, ESCAPE = "336", "13", "27"
+TEXT_80X25 = (3, 80, 25)
+SOUND_BATCH = b"PCM8.COM>NUL\r\nPART2\r\n"  # the second entry, as in the disk tests
+
+
+class VideoModeTest(disk_test.DiskCase):
+    def run_selsound(self, set_mode, keys):
+        """Types set_mode (a SETMODE command, or nothing), SELSOUND, keys, then EXIT. Returns
+        the run, the files on the image, and the index of the program's first screen."""
+        image = self.scratch / "DEMODISK.IMG"
+        shutil.copyfile(disk_test.disk_image(), image)
+        before = typed_keys(f"{set_mode}\r" if set_mode else "") + " " + typed_keys("SELSOUND\r")
+        script = " ".join([before, keys, typed_keys("EXIT\r")])
+        try:
+            result = dosbox_run.run_shell_on_floppy(
+                tool("KEYFEED.COM"), image, script, self.scratch / "out",
+                tools=[tool("SETMODE.COM")], timeout=20)
+        except dosbox_run.RunError as error:
+            self.fail(f"the DOSBox run failed: {error}")
+        self.assertEqual((result.status, result.ranout), (0, False), "EXIT ended the shell")
+        self.assertEqual(len(result.video_modes), len(result.screen_paths))
+        return result, self.read_image(image), len(before.split())
+
+    def menu_of_a_plain_start(self):
+        """The menu's screen when SELSOUND starts in 80x25 text, as DOSBox starts."""
+        result, _, first = self.run_selsound("", ENTER)
+        self.assertEqual(result.video_modes[first], TEXT_80X25)
+        return result.screens()[first]
+
+    def assert_same_cells(self, screen, expected, what):
+        cells = {(row, column): expected.cell(row, column)
+                 for row in range(dosbox_run.SCREEN_ROWS)
+                 for column in range(dosbox_run.SCREEN_COLUMNS)}
+        self.assert_screen(screen, cells, what)
+
+    def test_other_modes_give_80x25_text_for_the_run_and_come_back_after_it(self):
+        menu = self.menu_of_a_plain_start()
+        cases = [  # what a program left, SETMODE's tail, the keys, SOUNDSEL.BAT
+            ("40x25 text", "1", f"{DOWN} {ENTER}", SOUND_BATCH),
+            ("40x25 text, ESC", "1", ESCAPE, b"CLS\r\n"),
+            ("VGA 320x200 graphics", "19", f"{DOWN} {ENTER}", SOUND_BATCH),
+            ("CGA 320x200 graphics", "4", f"{DOWN} {ENTER}", SOUND_BATCH),
+        ]
+        for what, mode, keys, batch in cases:
+            with self.subTest(what):
+                result, files, first = self.run_selsound(f"D:\\SETMODE {mode}", keys)
+                modes = result.video_modes
+                earlier = modes[first - 1]
+                self.assertEqual(earlier[0], int(mode), "SETMODE set the mode")
+                program_reads = len(keys.split())
+                self.assertEqual(modes[first:first + program_reads],
+                                 [TEXT_80X25] * program_reads, "the program's key waits")
+                self.assertEqual(modes[first + program_reads:],
+                                 [earlier] * len(modes[first + program_reads:]),
+                                 "the shell after the program")
+                self.assert_same_cells(result.screens()[first], menu, f"{what}: the menu")
+                self.assertEqual(files["SOUNDSEL.BAT"], batch)
+
+    def test_80x50_text_stays_and_the_screen_is_drawn_in_its_top_25_rows(self):
+        menu = self.menu_of_a_plain_start()
+        result, files, first = self.run_selsound("D:\\SETMODE 3 50", ENTER)
+        self.assertEqual(set(result.video_modes[first - 1:]), {(3, 80, 50)})
+        self.assert_same_cells(result.screens()[first], menu, "the menu in 80x50")
+        self.assertEqual(files["SOUNDSEL.BAT"][-7:], b"PART2\r\n")
+
+
+if __name__ == "__main__":
+    sys.exit(dosbox_case.main())
