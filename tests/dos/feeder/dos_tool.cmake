@@ -19,15 +19,7 @@ endfunction()
 # file lists with --list. The tests find the tools, the DOS programs, their disk and the examples
 # through the environment; a case that skips (a tool it needs is missing) exits with 77.
 function(add_dosbox_tests prefix script)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1
-      ${Python3_EXECUTABLE} ${script} --list
-    OUTPUT_VARIABLE cases RESULT_VARIABLE listed)
-  if(NOT listed EQUAL 0)
-    message(FATAL_ERROR "${script} --list failed")
-  endif()
-  string(STRIP "${cases}" cases)
-  string(REPLACE "\n" ";" cases "${cases}")
+  listed_cases(cases ${script})
   foreach(case IN LISTS cases)
     add_test(NAME ${prefix}.${case} COMMAND ${Python3_EXECUTABLE} ${script} ${case})
     set_tests_properties(${prefix}.${case} PROPERTIES
