@@ -1,5 +1,6 @@
 // The real midi_select as a job of an interactive shell with job control (sh and bash) in tmux:
-// stopped, continued in the background with bg, brought back with fg, then ended with ESC.
+// stopped (by the terminal's suspend key or by a signal from elsewhere), continued in the
+// background with bg, brought back with fg, then ended with ESC.
 // While it runs in the background it must leave the terminal to the shell (no modes set, no
 // screen drawn, nothing read, so no stop for reading); back in the foreground it takes the
 // terminal again and draws its whole screen.
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "hostile_fixture.h"
 #include "scratch_directory.h"
@@ -35,6 +37,13 @@ const shell_case shells[] = {
     {"sh", "sh -i"},
     {"bash", "bash --norc --noprofile -i"},
 };
+
+// How the job is stopped: the user's Ctrl-Z at the menu, or SIGTSTP sent by another process.
+enum class stop_by { suspend_key, signal };
+
+std::ostream& operator<<(std::ostream& out, stop_by how) {
+  return out << (how == stop_by::suspend_key ? "CtrlZ" : "Signal");
+}
 
 const char prompt[] = "shell> ";
 
@@ -64,7 +73,7 @@ bool shell_modes(const std::string& modes) {
   return set.count("icanon") && set.count("echo") && set.count("icrnl");
 }
 
-class JobControl : public testing::TestWithParam<shell_case> {
+class JobControl : public testing::TestWithParam<std::tuple<shell_case, stop_by>> {
  protected:
   void SetUp() override {
     if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
@@ -84,8 +93,9 @@ class JobControl : public testing::TestWithParam<shell_case> {
 };
 
 TEST_P(JobControl, StopBackgroundForegroundEscape) {
-  const bool line_editor = std::string(GetParam().name) == "bash";  // sets modes of its own
-  tmux_session terminal("env PS1='shell> ' " + std::string(GetParam().command), tree.work(), 80, 25,
+  const auto& [shell, stop] = GetParam();
+  const bool line_editor = std::string(shell.name) == "bash";  // sets modes of its own
+  tmux_session terminal("env PS1='shell> ' " + std::string(shell.command), tree.work(), 80, 25,
                         {"ENV=/dev/null"});
   ASSERT_TRUE(terminal.wait_for_text(prompt, hostile::patience)) << terminal.capture().text();
   ASSERT_TRUE(run_command(terminal, tmux_test::quoted(MIDI_SELECT_PROGRAM), "Drivers Available"));
@@ -95,7 +105,10 @@ TEST_P(JobControl, StopBackgroundForegroundEscape) {
   ASSERT_GT(program, 0);
 
   // Stopped: the shell has its terminal back.
-  kill(program, SIGTSTP);
+  if (stop == stop_by::suspend_key)
+    terminal.send_keys({"C-z"});
+  else
+    kill(program, SIGTSTP);
   ASSERT_TRUE(terminal.wait_for_text("Stopped", hostile::patience)) << terminal.capture().text();
   ASSERT_TRUE(run_command(terminal, "echo stopped-$((40+2))", "stopped-42"))
       << terminal.capture().text();
@@ -135,9 +148,14 @@ TEST_P(JobControl, StopBackgroundForegroundEscape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, JobControl, testing::ValuesIn(shells),
-                         [](const testing::TestParamInfo<shell_case>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shells, JobControl,
+    testing::Combine(testing::ValuesIn(shells),
+                     testing::Values(stop_by::suspend_key, stop_by::signal)),
+    [](const testing::TestParamInfo<std::tuple<shell_case, stop_by>>& param) {
+      std::ostringstream name;
+      name << std::get<0>(param.param) << std::get<1>(param.param);
+      return name.str();
+    });
 
 }  // namespace
