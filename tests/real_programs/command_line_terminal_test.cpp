@@ -67,6 +67,9 @@ const asking askings[] = {
     {SOUND_SELECT_PROGRAM, "--version", 0, "sound_select " SELECTOR_VERSION},
     {SOUND_SELECT_PROGRAM, "SOUNDSEL.BAT", 2,
      "sound_select: unexpected argument 'SOUNDSEL.BAT' (see sound_select --help)"},
+    // an answer that standard output does not take is an error, said on standard error
+    {MIDI_SELECT_PROGRAM, "--help >/dev/full", 2, "midi_select: No space left on device"},
+    {SOUND_SELECT_PROGRAM, "--version >&-", 2, "sound_select: Bad file descriptor"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CommandLineTerminal, testing::ValuesIn(askings),
