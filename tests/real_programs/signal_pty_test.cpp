@@ -2,7 +2,8 @@
 // whose default action ends a process (found out by sending it to a plain process) must give
 // the terminal back and end the program with it; every other signal must leave the program
 // running on its terminal, as must a signal that was ignored when the program started. And a
-// terminal that nobody reads must not hold the program when SIGTERM, SIGHUP or SIGINT comes.
+// terminal that nobody reads must not hold the program when SIGTERM, SIGHUP or SIGINT comes,
+// nor a terminal that goes away.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -101,6 +102,7 @@ class pty_run {
     if (full_output) fill_output();
     pid_ = fork();
     if (pid_ == 0) {
+      close(master_);  // the terminal's other side is the test's alone: its close hangs up
       setsid();
       ioctl(terminal_, TIOCSCTTY, 0);
       for (int fd = 0; fd < 3; ++fd)
@@ -158,6 +160,12 @@ class pty_run {
   void read_the_rest() {
     while (read_some(200)) {
     }
+  }
+
+  // The terminal goes away, as when its window is closed: the other side of it is closed.
+  void hang_up() {
+    close(master_);
+    master_ = -1;
   }
 
   void type(const std::string& bytes) {
@@ -302,6 +310,40 @@ TEST_F(SignalOnPty, ASignalIgnoredAtTheStartStaysIgnored) {
     run.type("\x1b");
     const int status = run.wait_for_end();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+}
+
+// The terminal goes away at the menu. Its hangup ends the program as SIGHUP ends it, nothing
+// written; where SIGHUP was ignored at the start (nohup), no one is left to answer, so the
+// program takes it as ESC and ends as after ESC, the demo cancelled. It never waits on.
+TEST_F(SignalOnPty, ATerminalThatGoesAwayEndsTheProgram) {
+  const struct {
+    int ignored;
+    bool by_hangup;
+    const char* batch_file;  // MIDISEL.BAT afterwards; null: not there
+  } cases[] = {{0, true, nullptr}, {SIGHUP, false, "CLS\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ignored ? "SIGHUP ignored" : "SIGHUP as it comes");
+    hostile::fixture_tree drivers;
+    drivers.write("SAMPLE.ADD", "Sample synthesizer\r\n");
+    drivers.write("SAMPLE.ADV", "the driver");
+    pty_run run(drivers.work(), false, c.ignored);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until(menu_caption)) << run.output();
+    run.hang_up();
+    const int status = run.wait_for_end(false);
+    ASSERT_NE(status, -1) << "still waiting on a terminal that is gone";
+    if (c.by_hangup) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    if (c.batch_file)
+      EXPECT_EQ(drivers.read("MIDISEL.BAT"), c.batch_file);
+    else
+      EXPECT_FALSE(drivers.exists("MIDISEL.BAT"));
+    EXPECT_FALSE(drivers.exists("VELTRO.ADV"));
   }
 }
 
