@@ -148,14 +148,13 @@ TEST_P(JobControl, StopBackgroundForegroundEscape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shells, JobControl,
-    testing::Combine(testing::ValuesIn(shells),
-                     testing::Values(stop_by::suspend_key, stop_by::signal)),
-    [](const testing::TestParamInfo<std::tuple<shell_case, stop_by>>& param) {
-      std::ostringstream name;
-      name << std::get<0>(param.param) << std::get<1>(param.param);
-      return name.str();
-    });
+INSTANTIATE_TEST_SUITE_P(Shells, JobControl,
+                         testing::Combine(testing::ValuesIn(shells),
+                                          testing::Values(stop_by::suspend_key, stop_by::signal)),
+                         [](const testing::TestParamInfo<std::tuple<shell_case, stop_by>>& param) {
+                           std::ostringstream name;
+                           name << std::get<0>(param.param) << std::get<1>(param.param);
+                           return name.str();
+                         });
 
 }  // namespace

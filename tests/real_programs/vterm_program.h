@@ -146,9 +146,12 @@ inline screen on_rows(const screen& s, int rows) {
 
 class pty_program {
  public:
+  // size_unknown: the pseudo-terminal reports no size (0x0), as a serial line does.
   pty_program(const char* program, const std::filesystem::path& directory,
-              const std::string& terminal_type, const std::string& locale, int rows) {
+              const std::string& terminal_type, const std::string& locale, int rows,
+              bool size_unknown = false) {
     winsize size = {static_cast<unsigned short>(rows), screen_columns, 0, 0};
+    if (size_unknown) size = winsize{};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       if (chdir(directory.c_str()) != 0) _exit(126);
@@ -223,10 +226,13 @@ struct terminal_case {
   const char* terminal_type;
   const char* locale;
   int rows;  // 25, or fewer: the screen shows with repeated rows left out
+  // The terminal reports no size: rows is the one its terminfo entry gives.
+  bool size_unknown = false;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const terminal_case& c) {
-  return out << c.terminal_type << " " << c.locale << " 80x" << c.rows;
+  return out << c.terminal_type << " " << c.locale << " 80x" << c.rows
+             << (c.size_unknown ? " (size not reported)" : "");
 }
 
 class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
@@ -277,7 +283,7 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     const int rows = GetParam().rows;
     vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
     pty_program run(program.program, samples(program, "on_terminal"), GetParam().terminal_type,
-                    GetParam().locale, rows);
+                    GetParam().locale, rows, GetParam().size_unknown);
     ASSERT_TRUE(run.started());
     for (size_t wait = 0; wait < keys.size(); ++wait) {
       const screen expected = on_rows(record.seen[wait], rows);
@@ -329,6 +335,9 @@ inline std::vector<terminal_case> terminal_cases() {
     for (const char* locale : {"C.UTF-8", "C"})
       for (int rows : {25, 24})
         cases.push_back({type, locale, rows});
+  // A terminal that does not report its size has the one of its entry: 80x24 for these two.
+  cases.push_back({"vt100", "C", 24, true});
+  cases.push_back({"xterm-256color", "C.UTF-8", 24, true});
   return cases;
 }
 

@@ -131,7 +131,7 @@ TEST_F(TerminalTmux, KeysArriveAsDosCodes) {
               {"End", 335}, {"PPage", 329}, {"NPage", 337}, {"IC", 338},    {"DC", 339},
               {"F1", 315},  {"F2", 316},    {"F5", 319},    {"F10", 324},   {"F11", 389},
               {"F12", 390}, {"Enter", 13},  {"C-c", 3},     {"BSpace", 8},  {"Tab", 9},
-              {"C-\\", 28}, {"b", 'b'},   {"C-Up", 397},  {"M-x", 301}};
+              {"C-\\", 28}, {"b", 'b'},     {"C-Up", 397},  {"M-x", 301}};
   for (const auto& key : keys)
     EXPECT_EQ(key_read_after(*tmux, [&] { tmux->send_keys({key.key}); }), key.code) << key.key;
   EXPECT_FALSE(tmux->exited()) << "Ctrl-C and Ctrl-\\ are keys, not signals";

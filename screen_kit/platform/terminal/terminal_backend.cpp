@@ -60,9 +60,11 @@ void terminal_size(int* rows, int* columns) {
   winsize size;
   memset(&size, 0, sizeof size);
   ioctl(state.out_fd, TIOCGWINSZ, &size);
-  // A terminal that does not know its size (0) is taken to be large enough.
-  *rows = size.ws_row ? size.ws_row : screen_rows;
-  *columns = size.ws_col ? size.ws_col : screen_columns;
+  // A terminal that does not report its size (0, as on a serial line) has the one of its
+  // entry; one whose entry gives none either is taken to be large enough.
+  const terminal_caps& caps = state.profile.caps;
+  *rows = size.ws_row ? size.ws_row : caps.entry_rows ? caps.entry_rows : screen_rows;
+  *columns = size.ws_col ? size.ws_col : caps.entry_columns ? caps.entry_columns : screen_columns;
 }
 
 // Hands the signal handlers the bytes that give the terminal back as the update in the output

@@ -2,6 +2,7 @@
 
 #include "terminal_caps.h"
 
+#include <curses.h>  // use_env
 #include <string.h>
 #include <term.h>
 
@@ -44,6 +45,7 @@ bool has_flag(const char* name) {
 bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) {
   memset(caps, 0, sizeof *caps);
   int error = 0;
+  use_env(FALSE);  // lines and cols as the entry has them, not the terminal's size nor $LINES
   if (setupterm(terminal_type, fd, &error) != 0) return false;
   copy_string(caps->place_cursor, "cup");
   copy_string(caps->clear_all, "clear");
@@ -80,6 +82,9 @@ bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) 
   copy_string(caps->repeat_character, "rep");
   const int colours = tigetnum("colors");
   caps->colours = colours > 0 ? colours : 0;
+  const int entry_lines = tigetnum("lines"), entry_columns = tigetnum("cols");
+  caps->entry_rows = entry_lines > 0 ? entry_lines : 0;
+  caps->entry_columns = entry_columns > 0 ? entry_columns : 0;
   caps->background_erase = has_flag("bce");
   caps->auto_margins = has_flag("am");
   caps->newline_glitch = has_flag("xenl");

@@ -40,6 +40,7 @@ struct terminal_caps {
   char ring_bell[terminal_cap_size];         // bel
   char repeat_character[terminal_cap_size];  // rep, parameters the character and the count
   int colours;                               // colors, 0 when absent
+  int entry_rows, entry_columns;             // lines and cols as the entry gives them, 0: none
   bool background_erase;                     // bce: erasing fills with the current background
   bool auto_margins;                         // am
   bool newline_glitch;                       // xenl: the last column does not wrap at once
