@@ -29,8 +29,9 @@ class SmallMemoryTest(DosboxCase):
         """name run with kib KiB of memory left to it (None: all that DOS has)."""
         program = dos_program(f"{name}.COM")
         fixture = examples(PROGRAMS[name])
-        if kib is None:
-            return self.run_dos(program, fixture, keys, machine=machine), fixture
+        if kib is None:  # the runs to compare with keep their own directory
+            return self.run_dos(program, fixture, keys, out_name=f"plain-{machine.memsize}",
+                                machine=machine), fixture
         return self.run_dos(tool("LEAVEMEM.COM"), fixture, keys, tail=f" {kib} D:\\{name}.COM",
                             tools=[program], machine=machine), fixture
 
