@@ -2,17 +2,21 @@
 """The DOS programs with little conventional memory: LEAVEMEM leaves them N KiB. They need a
 64 KiB block to start (else "Not enough memory" and status 1, before anything is drawn, read or
 written); SELMIDI's copy takes 64 KiB more for its buffer (without it VELTRO.ADV is created
-empty, MIDISEL.BAT is written, and the status is 4). Machines with 1 or 2 MB of memory in all
-run them as usual."""
+empty, MIDISEL.BAT is written, and the status is 4), and the install chain stops in its part.
+Machines with 1 or 2 MB of memory in all run them as usual."""
 
+import shutil
 import sys
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "disk"))
+import disk_test  # noqa: E402
 import dosbox_case  # noqa: E402
 import dosbox_run  # noqa: E402
 from dosbox_case import DosboxCase, dos_program, examples, put_text, tool  # noqa: E402
+from dosbox_run import typed_keys  # noqa: E402
 
 ENTER, ESCAPE = "13", "27"
 PROGRAMS = {"SELMIDI": "midi", "SELSOUND": "sound"}
@@ -86,6 +90,38 @@ class SmallMemoryTest(DosboxCase):
                     self.assertEqual([s.data for s in result.screens()],
                                      [s.data for s in plain.screens()])
                     self.assertEqual(files_of(result.out / "c"), files_of(plain.out / "c"))
+
+
+class InstallInLittleMemoryTest(disk_test.DiskCase):
+    def test_the_install_stops_in_the_part_that_lacked_memory(self):
+        # The KiB left to the shell that runs the install, which keeps some of them itself;
+        # its last line; VELTRO.ADV afterwards.
+        cases = [
+            (63, "The install stopped in part 1.", None),
+            (100, "The install stopped in part 2.", b""),
+            (160, "Part 3: the install chain is complete.",
+             (examples("midi") / "AMBER300.ADV").read_bytes()),
+        ]
+        for kib, last_line, copied in cases:
+            with self.subTest(kib=kib):
+                image = self.scratch / f"DEMO{kib}.IMG"
+                shutil.copyfile(disk_test.disk_image(), image)
+                command = f"D:\\LEAVEMEM {kib} Z:\\COMMAND.COM /C INSTALL\r"
+                keys = " ".join([typed_keys(command), ENTER, ENTER, typed_keys("EXIT\r")])
+                try:
+                    result = dosbox_run.run_shell_on_floppy(
+                        tool("KEYFEED.COM"), image, keys, self.scratch / f"out{kib}",
+                        tools=[tool("LEAVEMEM.COM")], timeout=30)
+                except dosbox_run.RunError as error:
+                    self.fail(f"the DOSBox run failed: {error}")
+                final = result.screens()[-1]
+                lines = [final.text(row).rstrip() for row in range(dosbox_run.SCREEN_ROWS)]
+                shown = [line for line in lines if line and not line.startswith("A:\\>")]
+                self.assertEqual(shown[-1], last_line, "\n".join(lines))
+                if kib == 63:
+                    self.assertEqual(shown[-2], "Not enough memory")
+                files = self.read_image(image)
+                self.assertEqual(files.get("VELTRO.ADV"), copied)
 
 
 if __name__ == "__main__":
