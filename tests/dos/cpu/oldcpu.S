@@ -3,8 +3,8 @@
    it in single steps (the trap flag, int 1) for its first STEPS instructions, which see FLAGS
    bits 12-15 as that processor has them in real mode: MODEL 86 has PUSHF push them all set (an
    8086 or 8088), 286 clears them after each instruction (an 80286 never lets a program set
-   them), 386 leaves them as they are (the machine's own). Its exit status is the program's; 255 when the tail holds no model and program, 254
-   when DOS could not load the program. */
+   them), 386 leaves them as they are (the machine's own). Its exit status is the program's;
+   255 when the tail holds no model and program, 254 when DOS could not load the program. */
 
 #include "dos_tool.inc"
 
