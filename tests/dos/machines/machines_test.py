@@ -2,8 +2,9 @@
 """Both DOS programs' main paths (the menu, a scroll, Enter, ESC, SELMIDI's advisory) on each
 kind of PC that DOSBox emulates, and on a very slow CPU: each screen read back cell by cell
 equals the one of the reference machine (an S3 SVGA at full speed), the exit status and the
-files written too. On a Hercules card (mode 7) the screen is the text memory at B000h and the
-attributes must look right as a monochrome display decodes them."""
+files written too. On a Hercules card (mode 7) the screen is the text memory at B000h, the
+attributes must look right as a monochrome display decodes them, and the cursor's scan lines
+are those of its 14-line character cell."""
 
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -40,6 +41,21 @@ MACHINES = [  # the machine, the video mode the programs run in
 ]
 
 
+# The cursor's scan lines (start, end) in the colour modes' 8-line cell, which VGA BIOSes scale
+# to their font, and in mode 7's 14-line cell, which an MDA or Hercules BIOS takes as it is.
+CURSOR_SHAPES = {  # the shape on a colour screen: the shape in mode 7
+    (6, 7): (11, 12),  # the underline
+    (0, 7): (0, 13),  # the solid block
+    (0x20, 0): (0x20, 0),  # none
+}
+
+
+def cursor_in_mode(cursor, mode):
+    """A reference screen's cursor as it must be in mode."""
+    position, shape = cursor[:2], cursor[2:]
+    return position + (CURSOR_SHAPES[shape] if mode == 7 else shape)
+
+
 def monochrome_look(attribute):
     """How a monochrome display shows a cell's attribute (blink and intensity aside)."""
     if attribute & 0x77 == 0:
@@ -70,7 +86,7 @@ class MachinesTest(DosboxCase):
         with ThreadPoolExecutor(max_workers=8) as pool:
             return dict(zip(jobs, pool.map(lambda job: self.run_on(*job), jobs)))
 
-    def assert_same_run(self, result, reference, what):
+    def assert_same_run(self, result, reference, what, mode):
         self.assertNotIsInstance(result, dosbox_run.RunError, f"{what}: the run failed")
         self.assert_exit_file(result, reference.status)
         screens, expected = result.screens(), reference.screens()
@@ -80,7 +96,8 @@ class MachinesTest(DosboxCase):
                      for row in range(dosbox_run.SCREEN_ROWS)
                      for column in range(dosbox_run.SCREEN_COLUMNS)}
             self.assert_screen(screen, cells, f"{what}, screen {index}")
-            self.assertEqual(screen.cursor, want.cursor, f"{what}, screen {index}: the cursor")
+            self.assertEqual(screen.cursor, cursor_in_mode(want.cursor, mode),
+                             f"{what}, screen {index}: the cursor")
         self.assertEqual(files_of(result.out / "c"), files_of(reference.out / "c"),
                          f"{what}: the files written")
 
@@ -99,7 +116,7 @@ class MachinesTest(DosboxCase):
                 what = f"{path} on {machine.machine}, cycles={machine.cycles}"
                 with self.subTest(what):
                     result = results[(machine, path)]
-                    self.assert_same_run(result, results[(REFERENCE, path)], what)
+                    self.assert_same_run(result, results[(REFERENCE, path)], what, mode)
                     self.assertEqual(set(result.video_modes), {(mode, 80, 25)})
 
     def test_the_screens_read_right_on_a_monochrome_display(self):
