@@ -372,7 +372,7 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
 
 
 def run_shell_on_floppy(feeder, image, keys, out, tools=(), timeout=60, critical=None,
-                        no_fail=False, keep_work=False):
+                        no_fail=False, keep_work=False, machine=DEFAULT_MACHINE):
     """Mounts the floppy image as drive A:, the current drive, and runs DOSBox's command shell
     under the feeder: the keys are typed at its A:\\> prompt (typed_keys) and then go to the
     programs that the commands typed run, as a user's would. The image is written in place.
@@ -391,7 +391,8 @@ def run_shell_on_floppy(feeder, image, keys, out, tools=(), timeout=60, critical
     d_files.update((dos_name(path, None), path) for path in tools)
     feeder_command = " ".join(
         ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", SHELL_PROGRAM, *flags])
-    return run_dosbox(out, floppy_drive(image), [feeder_command], d_files, timeout, keep_work)
+    return run_dosbox(out, floppy_drive(image), [feeder_command], d_files, timeout, keep_work,
+                      machine)
 
 
 def typed_keys(text):
