@@ -3,10 +3,10 @@
 Each boot works on its own copies of both images (QEMU locks an image it has open) in a scratch
 directory. Before the boot the test's tools are put on the copy of the boot floppy with mtools:
 STATUS.BAT runs a command and shows its ERRORLEVEL as "STATUS=<n>" (FreeCOM 0.82 has no
-%ERRORLEVEL%), LOWMEM.BAT does so for a program given little memory, small .COM programs leave a
-chosen video mode, and GRAPHIC.BAT runs a command from a graphics mode, where the shell's text
-cannot be read from text memory. What the kernel prints around a program differs between
-kernels; the tests look at the program's own cells.
+%ERRORLEVEL%), LOWMEM.BAT and ONCPU.BAT do so for a program given little memory or an older
+processor, small .COM programs leave a chosen video mode, and GRAPHIC.BAT runs a command from a
+graphics mode, where the shell's text cannot be read from text memory. What the kernel prints
+around a program differs between kernels; the tests look at the program's own cells.
 """
 
 import os
@@ -52,12 +52,15 @@ def status_batch(command="%1", then=("%2",)):
 # LOWMEM KIB PROGRAM: STATUS of B:\PROGRAM.COM run with only KIB KiB of memory left to it by
 # the harness's LEAVEMEM.COM (built into DOS_TOOLS_DIR).
 LOWMEM_BATCH = status_batch("A:\\LEAVEMEM %1 B:\\%2.COM", then=())
+# ONCPU MODEL PROGRAM: STATUS of B:\PROGRAM.COM run as on an older processor (86, 286) by the
+# harness's OLDCPU.COM.
+ONCPU_BATCH = status_batch("A:\\OLDCPU %1 B:\\%2.COM", then=())
 
 
 def harness_tools():
     """The harness's DOS tools that the boot floppy carries, those that are built."""
     directory = Path(os.environ.get("DOS_TOOLS_DIR", ""))
-    return {name: (directory / name).read_bytes() for name in ("LEAVEMEM.COM",)
+    return {name: (directory / name).read_bytes() for name in ("LEAVEMEM.COM", "OLDCPU.COM")
             if (directory / name).is_file()}
 
 
@@ -169,7 +172,8 @@ class DosMachine:
         shutil.copyfile(boot_image(kernel), self.boot)
         os.chmod(self.boot, 0o644)
         put_files(self.boot, {"STATUS.BAT": status_batch(), "GRAPHIC.BAT": GRAPHIC_BATCH,
-                              "LOWMEM.BAT": LOWMEM_BATCH, **MODE_PROGRAMS, **harness_tools()})
+                              "LOWMEM.BAT": LOWMEM_BATCH, "ONCPU.BAT": ONCPU_BATCH,
+                              **MODE_PROGRAMS, **harness_tools()})
         self.disk = Path(disk)
         protect = ",readonly=on" if read_only else ""
         args = ["-boot", "a", "-net", "none", "-m", "16",

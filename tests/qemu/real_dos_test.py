@@ -190,6 +190,11 @@ CASES = [
     Case("memory_enough_to_copy", "A:\\LOWMEM 128 SELMIDI",
          (("menu", MIDI_MENU), ("keys",) + DOWN_ENTER), status=0,
          written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": lambda files: files["BWAVE16.ADV"]}),
+    # An 8086 or a 286 (as OLDCPU has the flags): the refusal, status 1, nothing written.
+    *[Case(f"{program.lower()}_refused_on_an_{processor}", f"A:\\ONCPU {model} {program}", (),
+           status=1, shown="This program needs a 386 or later")
+      for model, processor in (("86", "8086"), ("286", "80286"))
+      for program in ("SELMIDI", "SELSOUND")],
     Case("chain_on_a_486", "INSTALL", CHAIN_STEPS, end_text=CHAIN_DONE,
          written=chain_written("BWAVE16.ADV"), cpu="486"),
     Case("chain_on_a_pentium", "INSTALL", CHAIN_STEPS, end_text=CHAIN_DONE,
