@@ -203,14 +203,27 @@ def read_floppy(image, directory):
                    check=True, stdout=subprocess.DEVNULL)
 
 
-def dosbox_config(work, drive_lines, autoexec_lines):
+@dataclass(frozen=True)
+class Machine:
+    """The emulated machine of a run: DOSBox's machine type, memory (MB) and CPU cycles."""
+
+    machine: str = "svga_s3"
+    memsize: int = 16
+    cycles: str = "max"
+
+
+DEFAULT_MACHINE = Machine()
+
+
+def dosbox_config(work, drive_lines, autoexec_lines, machine=DEFAULT_MACHINE):
     """drive_lines: the commands that mount the drive of the run and make it current."""
     mounts = [f'mount d "{work / "d"}"', f'mount e "{work / "e"}"', *drive_lines]
     return "\n".join([
         "[sdl]", "fullscreen=false", "output=surface", "usescancodes=false",
-        "[dosbox]", "machine=svga_s3", "memsize=16", f"captures={work / 'captures'}",
+        "[dosbox]", f"machine={machine.machine}", f"memsize={machine.memsize}",
+        f"captures={work / 'captures'}",
         "[render]", "frameskip=0", "aspect=false",
-        "[cpu]", "core=auto", "cputype=auto", "cycles=max",
+        "[cpu]", "core=auto", "cputype=auto", f"cycles={machine.cycles}",
         "[mixer]", "nosound=true",
         "[midi]", "mpu401=none", "mididevice=none",
         "[sblaster]", "sbtype=none",
@@ -289,8 +302,10 @@ def collect_outputs(out, e_dir):
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
         batch=None, cwd=None, keep_work=False, floppy=False, tail=None, directory_errors=0,
-        error_code=None, break_at=None):
+        error_code=None, break_at=None, machine=DEFAULT_MACHINE, tools=()):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
+    machine: the emulated machine (Machine). tools: more programs for D:, which program may run
+    (e.g. program LEAVEMEM.COM with a tail that names D:\\SELMIDI.COM).
     cwd: a directory of the fixture to start in instead of its root.
     floppy: the fixture goes on a floppy image mounted as A:, the current drive.
     tail: the program's command tail (DOS gives it with the blank before it), otherwise empty.
@@ -340,13 +355,16 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     else:
         autoexec = [*quiet, *start, feeder_command]
     d_files = {"KEYFEED.COM": feeder, program_name: program, "KEYS.BIN": words}
+    d_files.update((dos_name(path, None), path) for path in tools)
     if not floppy:
-        return run_dosbox(out, directory_drive(out / "c"), autoexec, d_files, timeout, keep_work)
+        return run_dosbox(out, directory_drive(out / "c"), autoexec, d_files, timeout, keep_work,
+                          machine)
     image_dir = Path(tempfile.mkdtemp(prefix="dosbox-floppy-"))
     try:
         image = image_dir / "floppy.img"
         make_floppy(image, out / "c")
-        result = run_dosbox(out, floppy_drive(image), autoexec, d_files, timeout, keep_work)
+        result = run_dosbox(out, floppy_drive(image), autoexec, d_files, timeout, keep_work,
+                            machine)
         read_floppy(image, out / "c")
         return result
     finally:
@@ -354,7 +372,7 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
 
 
 def run_shell_on_floppy(feeder, image, keys, out, tools=(), timeout=60, critical=None,
-                        no_fail=False, keep_work=False):
+                        no_fail=False, keep_work=False, machine=DEFAULT_MACHINE):
     """Mounts the floppy image as drive A:, the current drive, and runs DOSBox's command shell
     under the feeder: the keys are typed at its A:\\> prompt (typed_keys) and then go to the
     programs that the commands typed run, as a user's would. The image is written in place.
@@ -373,7 +391,8 @@ def run_shell_on_floppy(feeder, image, keys, out, tools=(), timeout=60, critical
     d_files.update((dos_name(path, None), path) for path in tools)
     feeder_command = " ".join(
         ["D:\\KEYFEED.COM", "D:\\KEYS.BIN", "E:\\", SHELL_PROGRAM, *flags])
-    return run_dosbox(out, floppy_drive(image), [feeder_command], d_files, timeout, keep_work)
+    return run_dosbox(out, floppy_drive(image), [feeder_command], d_files, timeout, keep_work,
+                      machine)
 
 
 def typed_keys(text):
@@ -381,7 +400,8 @@ def typed_keys(text):
     return " ".join(str(ord(character)) for character in text)
 
 
-def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work):
+def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work,
+               machine=DEFAULT_MACHINE):
     """Runs DOSBox with d_files (name: path or bytes) on D: and the feeder's output on E:;
     returns the RunResult of the outputs collected into out."""
     work = Path(tempfile.mkdtemp(prefix="dosbox-run-"))
@@ -394,7 +414,7 @@ def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work):
             else:
                 shutil.copyfile(content, work / "d" / name)
         config = work / "dosbox.conf"
-        config.write_text(dosbox_config(work, drive_lines, autoexec))
+        config.write_text(dosbox_config(work, drive_lines, autoexec, machine))
         env = dict(os.environ, HOME=str(work / "home"), SDL_VIDEODRIVER="dummy",
                    SDL_AUDIODRIVER="dummy")
         with open(work / "dosbox.log", "wb") as log:

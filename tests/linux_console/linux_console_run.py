@@ -263,6 +263,16 @@ def marker_rows(machine, timeout):
         time.sleep(0.1)
 
 
+def settled_cursor(machine, console, settled, timeout=5):
+    """The console once settled(console) holds, or as it is after the timeout: the console
+    moves and shows its cursor after it has written the cells, later still on a busy machine."""
+    deadline = time.monotonic() + timeout
+    while not settled(console) and time.monotonic() < deadline:
+        time.sleep(0.1)
+        console = Console(machine)
+    return console
+
+
 def check_sane(machine, attempts=5, status=None):
     """After the end: the shell's line in the default colours (light grey on black) with its
     é (UTF-8 decoded, so no character set is left selected), the cursor shown below it.
@@ -276,11 +286,9 @@ def check_sane(machine, attempts=5, status=None):
     if not rows:
         return [f"no line {MARKER!r} after the end:\n{console.text()}"]
     row = rows[-1]
-    # The line may show before the console has moved the cursor past it.
-    deadline = time.monotonic() + 3
-    while console.cursor != (row + 1, 0) and time.monotonic() < deadline:
-        time.sleep(0.1)
-        console = Console(machine)
+    # The line may show before the console has moved the cursor past it and shown it.
+    below = (row + 1, 0)
+    console = settled_cursor(machine, console, lambda c: c.cursor == below and c.cursor_shown)
     line = console.row_text(row).rstrip()
     problems = []
     if not line.endswith(" é"):
@@ -333,6 +341,8 @@ def run_console(a, kernel, initrd, screens, keys, work):
                 machine.sendkey(KEY_NAMES[keys[index]])
         print(f"{len(screens)} screens equal the DOS build's")
         dos_cursor_shown = not screens[-1].cursor[2] & 0x20
+        if dos_cursor_shown:
+            console = settled_cursor(machine, console, lambda c: c.cursor_shown)
         if dos_cursor_shown and not console.cursor_shown:
             return ["the cursor is hidden at the end, where DOS shows it"]
         return check_sane(machine)

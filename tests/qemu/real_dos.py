@@ -3,9 +3,10 @@
 Each boot works on its own copies of both images (QEMU locks an image it has open) in a scratch
 directory. Before the boot the test's tools are put on the copy of the boot floppy with mtools:
 STATUS.BAT runs a command and shows its ERRORLEVEL as "STATUS=<n>" (FreeCOM 0.82 has no
-%ERRORLEVEL%), small .COM programs leave a chosen video mode, and GRAPHIC.BAT runs a command
-from a graphics mode, where the shell's text cannot be read from text memory. What the kernel prints around
-a program differs between kernels; the tests look at the program's own cells.
+%ERRORLEVEL%), LOWMEM.BAT and ONCPU.BAT do so for a program given little memory or an older
+processor, small .COM programs leave a chosen video mode, and GRAPHIC.BAT runs a command from a
+graphics mode, where the shell's text cannot be read from text memory. What the kernel prints
+around a program differs between kernels; the tests look at the program's own cells.
 """
 
 import os
@@ -30,22 +31,37 @@ def batch(lines):
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
 
-def status_batch():
+def status_batch(command="%1", then=("%2",)):
     """STATUS COMMAND [THEN]: runs COMMAND, then THEN (if given) once its status is known,
     then shows the status. IF ERRORLEVEL n is true for n and above: tested from the top, with
     a test for the gap above each status that is not one above the next."""
-    lines = ["@ECHO OFF", "%1"]
+    lines = ["@ECHO OFF", command]
     above = 256
     for n in STATUSES:
         if n + 1 < above:
             lines.append(f"IF ERRORLEVEL {n + 1} GOTO OTHER")
         lines.append(f"IF ERRORLEVEL {n} GOTO S{n}")
         above = n
-    lines += ["%2", "ECHO STATUS=0", "GOTO END"]
+    lines += [*then, "ECHO STATUS=0", "GOTO END"]
     for label, shown in [*((f"S{n}", n) for n in STATUSES), ("OTHER", "OTHER")]:
-        lines += [f":{label}", "%2", f"ECHO STATUS={shown}", "GOTO END"]
+        lines += [f":{label}", *then, f"ECHO STATUS={shown}", "GOTO END"]
     lines += [":END"]
     return batch(lines)
+
+
+# LOWMEM KIB PROGRAM: STATUS of B:\PROGRAM.COM run with only KIB KiB of memory left to it by
+# the harness's LEAVEMEM.COM (built into DOS_TOOLS_DIR).
+LOWMEM_BATCH = status_batch("A:\\LEAVEMEM %1 B:\\%2.COM", then=())
+# ONCPU MODEL PROGRAM: STATUS of B:\PROGRAM.COM run as on an older processor (86, 286) by the
+# harness's OLDCPU.COM.
+ONCPU_BATCH = status_batch("A:\\OLDCPU %1 B:\\%2.COM", then=())
+
+
+def harness_tools():
+    """The harness's DOS tools that the boot floppy carries, those that are built."""
+    directory = Path(os.environ.get("DOS_TOOLS_DIR", ""))
+    return {name: (directory / name).read_bytes() for name in ("LEAVEMEM.COM", "OLDCPU.COM")
+            if (directory / name).is_file()}
 
 
 # GRAPHIC MODE COMMAND: MODE.COM leaves a graphics mode, COMMAND runs in it, and TEXT.COM gives
@@ -156,7 +172,8 @@ class DosMachine:
         shutil.copyfile(boot_image(kernel), self.boot)
         os.chmod(self.boot, 0o644)
         put_files(self.boot, {"STATUS.BAT": status_batch(), "GRAPHIC.BAT": GRAPHIC_BATCH,
-                              **MODE_PROGRAMS})
+                              "LOWMEM.BAT": LOWMEM_BATCH, "ONCPU.BAT": ONCPU_BATCH,
+                              **MODE_PROGRAMS, **harness_tools()})
         self.disk = Path(disk)
         protect = ",readonly=on" if read_only else ""
         args = ["-boot", "a", "-net", "none", "-m", "16",

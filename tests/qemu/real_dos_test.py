@@ -106,6 +106,7 @@ class Case:
     shell: tuple = ()
     cpu: str = None
     kernels: tuple = ("freedos", "edrdos")
+    shown: str = None  # a line that the final screen shows
 
 
 def chain_written(driver):
@@ -179,6 +180,21 @@ CASES = [
            status=0, read_only=True, written={"SOUNDSEL.BAT": FIRST_SOUND_BATCH},
            shell=(f"BREAK {state}",))
       for state in ("OFF", "ON")],
+    # Little memory left: too little to start (the message, status 1, nothing written), enough
+    # for the menu but not for the copy's buffer (VELTRO.ADV created empty, status 4), enough.
+    Case("too_little_memory_to_start", "A:\\LOWMEM 63 SELMIDI", (), status=1,
+         shown="Not enough memory"),
+    Case("too_little_memory_to_copy", "A:\\LOWMEM 100 SELMIDI",
+         (("menu", MIDI_MENU), ("keys",) + DOWN_ENTER), status=4,
+         written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": b""}),
+    Case("memory_enough_to_copy", "A:\\LOWMEM 128 SELMIDI",
+         (("menu", MIDI_MENU), ("keys",) + DOWN_ENTER), status=0,
+         written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": lambda files: files["BWAVE16.ADV"]}),
+    # An 8086 or a 286 (as OLDCPU has the flags): the refusal, status 1, nothing written.
+    *[Case(f"{program.lower()}_refused_on_an_{processor}", f"A:\\ONCPU {model} {program}", (),
+           status=1, shown="This program needs a 386 or later")
+      for model, processor in (("86", "8086"), ("286", "80286"))
+      for program in ("SELMIDI", "SELSOUND")],
     Case("chain_on_a_486", "INSTALL", CHAIN_STEPS, end_text=CHAIN_DONE,
          written=chain_written("BWAVE16.ADV"), cpu="486"),
     Case("chain_on_a_pentium", "INSTALL", CHAIN_STEPS, end_text=CHAIN_DONE,
@@ -394,6 +410,9 @@ class RealDosTest(unittest.TestCase):
         return inserted
 
     def check_final(self, case, final):
+        if case.shown is not None:
+            lines = [final.row_text(row).rstrip() for row in range(25)]
+            self.assertIn(case.shown, lines, final.text())
         if case.status == 3:
             # The terminated screen's first row, then no dialog drawn again after it.
             cells = {(0, column): cell for (row, column), cell in terminated_screen().items()

@@ -24,15 +24,17 @@ constexpr uint16_t keyboard_flags_offset = 0x96;  // bit 4: an enhanced keyboard
 constexpr uint8_t enhanced_keyboard = 0x10;
 constexpr uint8_t bell_character = 7;
 
-// The scan lines of each cursor type, for the 8-line character cell the BIOS emulates.
-uint16_t cursor_scan_lines(int type) {
+// The scan lines of each cursor type: in the colour modes' 8-line character cell, which VGA
+// BIOSes scale to their font, and in the 14-line cell of the monochrome mode 7, which an MDA or
+// Hercules BIOS takes as it is (the 8-line values would put the cursor mid-cell there).
+uint16_t cursor_scan_lines(int type, bool monochrome) {
   switch (type) {
     case no_cursor:
       return 0x2000;  // start line bit 5: no cursor
     case solid_cursor:
-      return 0x0007;
+      return monochrome ? 0x000d : 0x0007;
     default:
-      return 0x0607;
+      return monochrome ? 0x0b0c : 0x0607;
   }
 }
 
@@ -75,7 +77,8 @@ void present(const screen_cell* cells, int cursor_column, int cursor_row, int cu
   write_changed_cells(cells);
   const uint16_t position = static_cast<uint16_t>(((cursor_row - 1) << 8) | (cursor_column - 1));
   call_video(0x0200, 0, 0, position);
-  call_video(0x0100, 0, cursor_scan_lines(cursor_type), 0);
+  call_video(0x0100, 0,
+             cursor_scan_lines(cursor_type, text_screen_segment == monochrome_text_segment), 0);
 }
 
 bool keyboard_is_enhanced() {

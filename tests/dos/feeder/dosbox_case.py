@@ -60,9 +60,11 @@ class DosboxCase(unittest.TestCase):
         if floppy and shutil.which("mformat") is None:
             self.skipTest("mtools is not installed (scripts/install-deps.sh test installs it)")
 
-    def run_dos(self, program, fixture, keys, **options):
+    def run_dos(self, program, fixture, keys, out_name="out", **options):
+        """out_name: the run's directory in the scratch directory; a run replaces the last one
+        of the same name."""
         self.skip_without_dosbox(options.get("floppy", False))
-        out = self.scratch / "out"
+        out = self.scratch / out_name
         options.setdefault("timeout", 60)
         try:
             return dosbox_run.run(tool("KEYFEED.COM"), program, fixture, keys, out, **options)

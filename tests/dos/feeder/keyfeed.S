@@ -23,8 +23,8 @@
    its screen file and ends the program (status 238, ranout=1). Int 21h 5700h results and 5701h
    arguments are logged for STAMPS.TXT. With each screen file, the video mode (0040:0049), its
    columns (0040:004A) and its rows less one (0040:0084) go to VIDEO.BIN, three bytes a screen
-   file, in the same order (the screen files are the first 4000 bytes of B800:0000 whatever the
-   mode).
+   file, in the same order (the screen files are the first 4000 bytes of the text screen's
+   memory: B000:0000 in the monochrome mode 7, B800:0000 in any other mode).
    Afterwards: a final screen file (not after a run-out), EXIT.TXT "status=<n> ranout=<0|1>
    aborted=<0|1> answers=<int 24h answers> errors=<failed screen writes> cwd=<current
    directory> abandoned=<0|1> inside=<n> breaks=<n> breakflag=<0|1> int1b=<0|1>" and
@@ -54,6 +54,8 @@ BREAK_STATUS = 237                  /* ... by a break that reached the feeder's 
 SCREEN_BYTES = 4000
 BIOS_SEGMENT = 0x40
 VIDEO_SEGMENT = 0xb800
+MONOCHROME_SEGMENT = 0xb000      /* the text memory of mode 7 */
+MONOCHROME_TEXT_MODE = 7
 FAIL_ON_INT24 = 83                  /* the error code of a call that the handler failed */
 
 /* AH bits for the critical error: directory area, retry allowed; fail allowed unless /N. */
@@ -738,7 +740,7 @@ write_screen_file:
     call create_file
     jc 1f
     push %ds
-    mov $VIDEO_SEGMENT, %dx
+    call text_segment
     mov %dx, %ds
     xor %dx, %dx
     mov $SCREEN_BYTES, %cx
@@ -778,6 +780,18 @@ write_screen_file:
     stosb
     pop %ds
 3:  incw screen_count
+    ret
+
+/* DX: the segment of the text screen's memory for the BIOS's current video mode. */
+text_segment:
+    push %es
+    mov $BIOS_SEGMENT, %dx
+    mov %dx, %es
+    mov $VIDEO_SEGMENT, %dx
+    cmpb $MONOCHROME_TEXT_MODE, %es:0x49
+    jne 1f
+    mov $MONOCHROME_SEGMENT, %dx
+1:  pop %es
     ret
 
 /* Divides AX by CX and stores the quotient as a digit at DI; AX keeps the remainder. */

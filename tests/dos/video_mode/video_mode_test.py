@@ -24,7 +24,7 @@ SOUND_BATCH = b"PCM8.COM>NUL\r\nPART2\r\n"  # the second entry, as in the disk t
 
 
 class VideoModeTest(disk_test.DiskCase):
-    def run_selsound(self, set_mode, keys):
+    def run_selsound(self, set_mode, keys, machine=dosbox_run.DEFAULT_MACHINE):
         """Types set_mode (a SETMODE command, or nothing), SELSOUND, keys, then EXIT. Returns
         the run, the files on the image, and the index of the program's first screen."""
         image = self.scratch / "DEMODISK.IMG"
@@ -34,7 +34,7 @@ class VideoModeTest(disk_test.DiskCase):
         try:
             result = dosbox_run.run_shell_on_floppy(
                 tool("KEYFEED.COM"), image, script, self.scratch / "out",
-                tools=[tool("SETMODE.COM")], timeout=20)
+                tools=[tool("SETMODE.COM")], timeout=20, machine=machine)
         except dosbox_run.RunError as error:
             self.fail(f"the DOSBox run failed: {error}")
         self.assertEqual((result.status, result.ranout), (0, False), "EXIT ended the shell")
@@ -75,6 +75,28 @@ class VideoModeTest(disk_test.DiskCase):
                                  "the shell after the program")
                 self.assert_same_cells(result.screens()[first], menu, f"{what}: the menu")
                 self.assertEqual(files["SOUNDSEL.BAT"], batch)
+
+    def test_other_adapters_modes_give_80x25_text_for_the_run_and_come_back_after_it(self):
+        menu = self.menu_of_a_plain_start()
+        cases = [  # the adapter, SETMODE's tail, the mode the program runs in
+            ("cga", "1", TEXT_80X25),
+            ("cga", "4", TEXT_80X25),
+            ("tandy", "1", TEXT_80X25),
+            ("pcjr", "1", TEXT_80X25),
+            ("ega", "1", TEXT_80X25),
+            ("ega", "16", TEXT_80X25),  # EGA's 640x350 graphics
+            ("ega", "3 50", (3, 80, 43)),  # the 8x8 font gives an EGA 43 rows: they stay
+        ]
+        for adapter, mode, running in cases:
+            with self.subTest(adapter=adapter, mode=mode):
+                result, files, first = self.run_selsound(
+                    f"D:\\SETMODE {mode}", f"{DOWN} {ENTER}", dosbox_run.Machine(machine=adapter))
+                modes = result.video_modes
+                self.assertEqual(modes[first:first + 2], [running] * 2, "the program's key waits")
+                self.assertEqual(modes[first + 2:], [modes[first - 1]] * len(modes[first + 2:]),
+                                 "the shell after the program: the earlier mode")
+                self.assert_same_cells(result.screens()[first], menu, f"{adapter}: the menu")
+                self.assertEqual(files["SOUNDSEL.BAT"], SOUND_BATCH)
 
     def test_80x50_text_stays_and_the_screen_is_drawn_in_its_top_25_rows(self):
         menu = self.menu_of_a_plain_start()
