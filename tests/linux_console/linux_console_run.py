@@ -253,12 +253,14 @@ def wait_for_screen(machine, dos, utf8, timeout):
 
 
 def marker_rows(machine, timeout):
-    """The console, and the rows that start with the shell's line, once there are any."""
+    """The console, and the rows that start with the shell's line, once there are any and the
+    last is whole: the console writes it a character at a time and then goes on to the next
+    row (scrolling the screen when the line is on the last row)."""
     deadline = time.monotonic() + timeout
     while True:
         console = Console(machine)
         rows = [r for r in range(ROWS) if console.row_text(r).startswith(MARKER)]
-        if rows or time.monotonic() > deadline:
+        if rows and console.cursor[0] > rows[-1] or time.monotonic() > deadline:
             return console, rows
         time.sleep(0.1)
 
@@ -300,9 +302,10 @@ def check_sane(machine, attempts=5, status=None):
         problems.append("the cursor is hidden after the end")
     if console.cursor != (row + 1, 0):
         problems.append(f"the cursor is at {console.cursor}, not below the line")
-    if status is not None and line.split()[1] != str(status):
-        problems.append(f"status {line.split()[1]}, not {status}")
-    print(f"after the end: {line!r}, status {line.split()[1]}, cursor shown at row {row + 2}")
+    shown_status = (line.split() + ["(none)", "(none)"])[1]
+    if status is not None and shown_status != str(status):
+        problems.append(f"status {shown_status}, not {status}")
+    print(f"after the end: {line!r}, status {shown_status}, cursor shown at row {row + 2}")
     return problems
 
 

@@ -143,12 +143,12 @@ CASES = [
            root_after=True) for name, program, steps in WRITE_PROTECTED],
     # The drive emptied at the menu: R tries again, ESC ends; or the disk put back, R goes on.
     Case("empty_drive_escape", "A:\\STATUS SELSOUND",
-         (("menu", SOUND_MENU), ("eject",), ("keys", "ret"), ("dialog",), ("keys", "r"),
-          ("retried",), ("keys", "esc"), ("terminated",)),
+         (("menu", SOUND_MENU), ("eject",), ("keys", "ret"), ("dialog",), ("retry",),
+          ("keys", "esc"), ("terminated",)),
          status=3, prompt_after=False),
     Case("empty_drive_disk_put_back", "A:\\STATUS SELSOUND",
-         (("menu", SOUND_MENU), ("eject",), ("keys", "ret"), ("dialog",), ("keys", "r"),
-          ("retried",), ("insert", "disk"), ("keys", "r")),
+         (("menu", SOUND_MENU), ("eject",), ("keys", "ret"), ("dialog",), ("retry",),
+          ("insert", "disk"), ("keys", "r")),
          status=0, written={"SOUNDSEL.BAT": FIRST_SOUND_BATCH}),
     # A blank disk put in at the menu: the driver is not there to copy (status 4), the batch
     # files are written on the blank disk.
@@ -255,6 +255,29 @@ def differences(screen, cells):
 
 def has_dialog(screen):
     return not differences(screen, dialog_cells())
+
+
+# The BIOS's floppy motor count (0x440): 255 while a diskette operation runs, then 37 ticks
+# that the timer counts down to the motor's stop.
+MOTOR_BUSY = 255
+MOTOR_TICKS = 37
+
+
+def last_floppy_access(screen):
+    """The timer tick (0x46C) at which the last diskette operation ended, as the motor count
+    tells it; None while one runs or after the motor has stopped."""
+    motor = screen.bios[0x40]
+    if motor == MOTOR_BUSY or motor == 0:
+        return None
+    return int.from_bytes(screen.bios[0x6C:0x70], "little") - (MOTOR_TICKS - motor)
+
+
+def floppy_tried_since(screen, before):
+    """Whether a diskette operation has run since the one that ended at tick `before`."""
+    if screen.bios[0x40] == MOTOR_BUSY:
+        return True
+    now = last_floppy_access(screen)
+    return now is not None and (before is None or now > before + 1)
 
 
 def status_written(screen):
@@ -382,11 +405,14 @@ class RealDosTest(unittest.TestCase):
             self.wait_cells(machine, Expected.screen("advisory"), "the advisory")
         elif kind == "dialog":
             self.wait_cells(machine, dialog_cells(), "the disk error dialog", EMPTY_DRIVE_WAIT)
-        elif kind == "retried":
-            # The dialog goes while DOS tries the drive again (a tenth of a second and more
-            # here), then comes back: watched closely so that the gap is seen.
-            self.wait(machine, lambda s: not has_dialog(s), "the dialog gone", 10,
-                      interval=0.002)
+        elif kind == "retry":
+            # R: the dialog goes while DOS tries the drive again (a tick or two), then comes
+            # back. A busy machine may not read the screen within the gap, so the BIOS's own
+            # sign that the drive was tried again counts as well.
+            before = last_floppy_access(machine.screen())
+            machine.sendkey("r")
+            self.wait(machine, lambda s: not has_dialog(s) or floppy_tried_since(s, before),
+                      "the drive tried again", 10, interval=0.002)
             self.wait_cells(machine, dialog_cells(), "the dialog again", EMPTY_DRIVE_WAIT)
         elif kind == "terminated":
             self.wait(machine, lambda s: s.row_text(0).startswith("Installation terminated!"),
