@@ -22,9 +22,9 @@ void create_with(const char* path, const std::string& bytes) {
   uint16_t handle = 0, done = 0;
   ASSERT_EQ(dos_create(path, 0, &handle), dos_ok) << path;
   std::string copy = bytes;
-  ASSERT_EQ(dos_write(handle, far_pointer_to(copy.data()), static_cast<uint16_t>(copy.size()),
-                      &done),
-            dos_ok);
+  ASSERT_EQ(
+      dos_write(handle, far_pointer_to(copy.data()), static_cast<uint16_t>(copy.size()), &done),
+      dos_ok);
   ASSERT_EQ(dos_close(handle), dos_ok);
 }
 

@@ -159,9 +159,10 @@ TEST(DirectoryReads, DoNotGrowWithTheFilesARunOpens) {
 }
 
 // What the main process asked of the system for each file of a scan, in order: from the first
-// call that names the file (the search's look at it) up to the first that names the next one. Calls that only manage memory are
-// left out; calls on a descriptor and on a path are told apart: "stat" (by the file's name),
-// "stat ." (the directory), "open", "fstat", "pread", "read", "seek", "close".
+// call that names the file (the search's look at it) up to the first that names the next one. Calls
+// that only manage memory are left out; calls on a descriptor and on a path are told apart: "stat"
+// (by the file's name), "stat ." (the directory), "open", "fstat", "pread", "read", "seek",
+// "close".
 std::map<std::string, std::string> calls_per_file(const std::string& trace,
                                                   const std::set<std::string>& files) {
   const std::regex call(R"(^\d+\s+(\w+)\((.*)$)");

@@ -96,7 +96,8 @@ TEST_P(ProgramOnLibvterm, MidiSelectAnswersKeysTypedAheadWithOneUpdate) {
                                          << ", column " << terminal->cursor_column() + 1;
   terminal->feed("q\x01");
   const vterm_test::cell q = terminal->at(row, 0), next = terminal->at(row, 1);
-  if (q.glyph != 'q') return ::testing::AssertionFailure() << "q shows as U+" << std::hex << q.glyph;
+  if (q.glyph != 'q')
+    return ::testing::AssertionFailure() << "q shows as U+" << std::hex << q.glyph;
   if (q.foreground != -1 || q.background != -1 || q.bold || q.blink || q.reverse)
     return ::testing::AssertionFailure() << "q is not in the default colours";
   if (next.glyph != ' ')

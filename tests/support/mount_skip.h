@@ -13,6 +13,8 @@ inline constexpr const char* not_allowed =
     "root may not mount here (no mount rights or mount namespace in this container)";
 
 // The reason a mount that just failed gives.
-inline const char* reason() { return geteuid() == 0 ? not_allowed : needs_root; }
+inline const char* reason() {
+  return geteuid() == 0 ? not_allowed : needs_root;
+}
 
 }  // namespace mount_skip

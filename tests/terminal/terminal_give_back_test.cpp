@@ -217,9 +217,15 @@ TEST_P(GiveBack, EndsACutSequenceBeforeAnythingElseAndLeavesTheSets) {
 }
 
 const give_back_case give_back_cases[] = {
-    {"linux", false},          {"linux", true},           {"ansi", false},
-    {"xterm-256color", false}, {"xterm-256color", true},  {"xterm-mono", false},
-    {"vt100", false},          {"screen-256color", false}, {"rxvt-unicode-256color", false},
+    {"linux", false},
+    {"linux", true},
+    {"ansi", false},
+    {"xterm-256color", false},
+    {"xterm-256color", true},
+    {"xterm-mono", false},
+    {"vt100", false},
+    {"screen-256color", false},
+    {"rxvt-unicode-256color", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, GiveBack, testing::ValuesIn(give_back_cases));

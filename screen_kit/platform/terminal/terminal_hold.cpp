@@ -49,7 +49,7 @@ saved_modes input = {-1, {}}, output = {-1, {}};  // output.fd is -1 when it is 
 // Where the give-back goes: the output, whatever the modes are kept on. Standard input may be
 // the same terminal opened for reading only (prog </dev/tty1 >/dev/tty1).
 int give_back_fd = -1;
-struct sigaction previous_ending[NSIG];           // by signal number
+struct sigaction previous_ending[NSIG];  // by signal number
 struct sigaction previous_stop, previous_continue, previous_resize;
 
 struct give_back_bytes {

@@ -4,10 +4,10 @@
 // wake-up pipe for the signals that need the screen redrawn (a resize, a continue after a stop).
 //
 // Give-back bytes: what the painter says hands the terminal back at any moment (an update cut
-// short ended, attributes, character sets, cursor, the shell's line). A signal handler writes what the terminal takes of them within a short wait,
-// restores the modes and re-raises the signal with its default action, so the exit status is
-// 128 + the signal's number. A stop gives the terminal back too; after the continue it stays
-// given back until hold_take_back finds it ours again.
+// short ended, attributes, character sets, cursor, the shell's line). A signal handler writes what
+// the terminal takes of them within a short wait, restores the modes and re-raises the signal with
+// its default action, so the exit status is 128 + the signal's number. A stop gives the terminal
+// back too; after the continue it stays given back until hold_take_back finds it ours again.
 
 // Pre: in_fd and out_fd are terminals. Returns false, with nothing changed, when the modes
 // cannot be read or set.
