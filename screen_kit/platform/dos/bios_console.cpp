@@ -8,6 +8,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "bios_data.h"
 #include "console.h"
 #include "console_backend.h"
 #include "dos_services.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr uint16_t colour_text_segment = 0xb800;
 constexpr uint16_t monochrome_text_segment = 0xb000;  // the text memory of video mode 7
 constexpr uint8_t monochrome_text_mode = 7;
-constexpr uint16_t bios_data_segment = 0x40;
 constexpr uint16_t keyboard_flags_offset = 0x96;  // bit 4: an enhanced keyboard is present
 constexpr uint8_t enhanced_keyboard = 0x10;
 constexpr uint8_t bell_character = 7;
@@ -82,9 +82,7 @@ void present(const screen_cell* cells, int cursor_column, int cursor_row, int cu
 }
 
 bool keyboard_is_enhanced() {
-  uint8_t flags = 0;
-  far_to_near(&flags, far_address(bios_data_segment, keyboard_flags_offset), 1);
-  return (flags & enhanced_keyboard) != 0;
+  return (bios_data_byte(keyboard_flags_offset) & enhanced_keyboard) != 0;
 }
 
 // An extended key comes as character 0, or E0h from the enhanced keyboard's extra keys. Key

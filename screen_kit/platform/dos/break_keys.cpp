@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
+#include "bios_data.h"
 #include "dos_call.h"
-#include "dos_services.h"
 #include "real_mode_address.h"
 #include "real_mode_call.h"
 
@@ -14,7 +14,6 @@ extern "C" void break_entry();
 
 namespace {
 
-constexpr uint16_t bios_data_segment = 0x40;
 constexpr uint16_t break_flag_offset = 0x71;  // bit 7: the BIOS saw Ctrl-Break
 constexpr uint8_t break_seen = 0x80;
 constexpr uint8_t break_key_vector = 0x1b;
@@ -37,11 +36,8 @@ void set_break_checking(uint8_t on) {
 }
 
 void clear_bios_break_flag() {
-  uint8_t flag = 0;
-  const far_ptr address = far_address(bios_data_segment, break_flag_offset);
-  far_to_near(&flag, address, 1);
-  flag = static_cast<uint8_t>(flag & ~break_seen);
-  near_to_far(address, &flag, 1);
+  const uint8_t flag = bios_data_byte(break_flag_offset);
+  set_bios_data_byte(break_flag_offset, static_cast<uint8_t>(flag & ~break_seen));
 }
 
 // The BIOS puts key 0000h into its buffer for Ctrl-Break: one left there would reach the shell.

@@ -4,13 +4,11 @@
 
 #include <stdint.h>
 
-#include "dos_services.h"
-#include "real_mode_address.h"
+#include "bios_data.h"
 #include "real_mode_call.h"
 
 namespace {
 
-constexpr uint16_t bios_data_segment = 0x40;
 constexpr uint16_t equipment_offset = 0x10;  // bits 4-5: the display the machine started with
 constexpr uint16_t video_mode_offset = 0x49;
 constexpr uint16_t screen_columns_offset = 0x4a;
@@ -20,12 +18,6 @@ constexpr uint8_t monochrome_text_mode = 7;
 
 bool mode_changed = false;
 uint8_t earlier_mode;
-
-uint16_t bios_data_word(uint16_t offset) {
-  uint16_t word = 0;
-  far_to_near(&word, far_address(bios_data_segment, offset), sizeof word);
-  return word;
-}
 
 bool is_80_column_text(uint8_t mode, uint16_t columns) {
   return (mode == 2 || mode == colour_text_mode || mode == monochrome_text_mode) && columns == 80;
@@ -39,7 +31,7 @@ void set_video_mode(uint8_t mode) {
 }  // namespace
 
 void dos_take_text_mode() {
-  const uint8_t mode = static_cast<uint8_t>(bios_data_word(video_mode_offset));
+  const uint8_t mode = bios_data_byte(video_mode_offset);
   if (is_80_column_text(mode, bios_data_word(screen_columns_offset))) return;
   const bool monochrome =
       (bios_data_word(equipment_offset) & monochrome_display) == monochrome_display;
