@@ -64,9 +64,8 @@ TEST_P(ProgramOnLibvterm, MidiSelectAnswersKeysTypedAheadWithOneUpdate) {
   const vterm_program::flow_record record = record_in_process(midi, keys, scratch_ / "in_process");
   ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
   const int rows = GetParam().rows;
-  vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
-  vterm_program::pty_program run(midi.program, scratch_ / "on_terminal", GetParam().terminal_type,
-                                 GetParam().locale, rows);
+  vterm_test::terminal terminal = case_terminal();
+  vterm_program::pty_program run = start(midi, scratch_ / "on_terminal");
   ASSERT_TRUE(run.started());
   const vterm_program::screen first = vterm_program::on_rows(record.seen.front(), rows);
   ASSERT_TRUE(read_until_shown(run, terminal, first)) << "the menu";
@@ -111,9 +110,8 @@ TEST_P(ProgramOnLibvterm, MidiSelectGivesTheTerminalBackWhenASignalEndsIt) {
   const vterm_program::flow_record record = record_in_process(midi, {escape});
   const int rows = GetParam().rows;
   const vterm_program::screen menu = vterm_program::on_rows(record.seen.front(), rows);
-  vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
-  vterm_program::pty_program run(midi.program, samples(midi, "on_terminal"),
-                                 GetParam().terminal_type, GetParam().locale, rows);
+  vterm_test::terminal terminal = case_terminal();
+  vterm_program::pty_program run = start(midi, samples(midi, "on_terminal"));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(read_until_shown(run, terminal, menu)) << "the menu";
   kill(run.pid(), SIGTERM);
@@ -130,9 +128,8 @@ TEST_P(ProgramOnLibvterm, MidiSelectGivesTheTerminalBackAtAStopAndTakesItAgain) 
   const vterm_program::flow_record record = record_in_process(midi, {escape});
   const int rows = GetParam().rows;
   const vterm_program::screen menu = vterm_program::on_rows(record.seen.front(), rows);
-  vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
-  vterm_program::pty_program run(midi.program, samples(midi, "on_terminal"),
-                                 GetParam().terminal_type, GetParam().locale, rows);
+  vterm_test::terminal terminal = case_terminal();
+  vterm_program::pty_program run = start(midi, samples(midi, "on_terminal"));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(read_until_shown(run, terminal, menu)) << "the menu";
   const size_t before = run.bytes_read();

@@ -258,6 +258,17 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     return directory;
   }
 
+  // The real program in directory, on a pseudo-terminal of the case's type, locale and size.
+  pty_program start(const selector& program, const std::filesystem::path& directory) {
+    return pty_program(program.program, directory, GetParam().terminal_type, GetParam().locale,
+                       GetParam().rows, GetParam().size_unknown);
+  }
+  // A terminal that reads what the case's terminal type sends, at the case's rows.
+  vterm_test::terminal case_terminal() {
+    return vterm_test::terminal(GetParam().rows, screen_columns, kind_.utf8,
+                                kind_.profile.pc_charset);
+  }
+
   flow_record record_in_process(const selector& program, const std::vector<int>& keys) {
     return record_in_process(program, keys, samples(program, "in_process"));
   }
@@ -281,9 +292,8 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     const flow_record record = record_in_process(program, keys);
     ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
     const int rows = GetParam().rows;
-    vterm_test::terminal terminal(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
-    pty_program run(program.program, samples(program, "on_terminal"), GetParam().terminal_type,
-                    GetParam().locale, rows, GetParam().size_unknown);
+    vterm_test::terminal terminal = case_terminal();
+    pty_program run = start(program, samples(program, "on_terminal"));
     ASSERT_TRUE(run.started());
     for (size_t wait = 0; wait < keys.size(); ++wait) {
       const screen expected = on_rows(record.seen[wait], rows);
