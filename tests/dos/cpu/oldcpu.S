@@ -9,6 +9,7 @@
 #include "dos_tool.inc"
 
 TOOL_PARAGRAPHS = 0x100             /* 4 KiB: the image, its data and its stack */
+TOOL_STACK_TOP = TOOL_PARAGRAPHS * 16 - 2
 STEPS = 200                         /* enough for any start-up's processor check */
 TRAP_FLAG = 0x0100
 PUSHF = 0x9c
@@ -20,8 +21,7 @@ LEAVE_FLAGS = 3
     .text
     .globl _start
 _start:
-    cld
-    mov $(TOOL_PARAGRAPHS * 16 - 2), %sp
+    TOOL_START TOOL_STACK_TOP        /* the bss zeroed: DOS leaves what was there */
     mov $0x4a00, %ax                /* give back all memory past the tool's 4 KiB */
     mov $TOOL_PARAGRAPHS, %bx
     int $0x21

@@ -68,6 +68,23 @@ class DiskCase(DosboxCase):
     """Skips when the tools that make and read the disk are missing; fails when they are there
     but the disk is not built."""
 
+    def disk_copy(self, name="DEMODISK.IMG"):
+        """A copy of the disk image in the case's scratch directory, for a run to change; the
+        case skips without DOSBox or mtools, which the image and its runs need."""
+        self.skip_without_dosbox(floppy=True)
+        image = self.scratch / name
+        shutil.copyfile(disk_image(), image)
+        return image
+
+    def run_shell(self, image, script, out, hint="", **options):
+        """The feeder's session at the prompt of image in A: (dosbox_run.run_shell_on_floppy);
+        a run that fails fails the case, hint saying what may have caused it."""
+        try:
+            return dosbox_run.run_shell_on_floppy(tool("KEYFEED.COM"), image, script, out,
+                                                  **options)
+        except dosbox_run.RunError as error:
+            self.fail(f"the DOSBox run failed: {error}{hint}")
+
     def setUp(self):
         super().setUp()
         missing = [name for name in ("mformat", "mcopy", "mdir", "zip", "fsck.fat")
@@ -166,22 +183,17 @@ class InstallFromDriveATest(DiskCase):
         """Types INSTALL at A:\\> on a copy of the image, then keys, then EXIT; stale: files
         put on the copy first, as an earlier run would have left them. Returns the run and the
         copy."""
-        image = self.scratch / "DEMODISK.IMG"
-        self.skip_without_dosbox()
-        shutil.copyfile(disk_image(), image)
+        image = self.disk_copy()
         for name, data in (stale or {}).items():
             (self.scratch / name).write_bytes(data)
             subprocess.run(["mcopy", "-i", str(image), str(self.scratch / name), "::"],
                            check=True)
         script = " ".join([typed_keys(LOGGER_COMMAND), typed_keys("INSTALL\r"), keys,
                            typed_keys("EXIT\r")])
-        try:
-            result = dosbox_run.run_shell_on_floppy(
-                tool("KEYFEED.COM"), image, script, self.scratch / "out",
-                tools=[tool("EXECLOG.COM")], critical=critical, timeout=20)
-        except dosbox_run.RunError as error:
-            self.fail(f"the DOSBox run failed: {error} (a chain that wants more keys than the "
-                      "script holds hangs at the shell's prompt until the time limit)")
+        result = self.run_shell(
+            image, script, self.scratch / "out", tools=[tool("EXECLOG.COM")], critical=critical,
+            timeout=20, hint=" (a chain that wants more keys than the script holds hangs at the "
+            "shell's prompt until the time limit)")
         self.assertEqual((result.status, result.ranout, result.aborted), (0, False, False),
                          "the shell ended with EXIT, every key used")
         self.assertEqual(result.cwd, "A:\\")

@@ -5,7 +5,6 @@ written); SELMIDI's copy takes 64 KiB more for its buffer (without it VELTRO.ADV
 empty, MIDISEL.BAT is written, and the status is 4), and the install chain stops in its part.
 Machines with 1 or 2 MB of memory in all run them as usual."""
 
-import shutil
 import sys
 from pathlib import Path
 
@@ -104,16 +103,11 @@ class InstallInLittleMemoryTest(disk_test.DiskCase):
         ]
         for kib, last_line, copied in cases:
             with self.subTest(kib=kib):
-                image = self.scratch / f"DEMO{kib}.IMG"
-                shutil.copyfile(disk_test.disk_image(), image)
+                image = self.disk_copy(f"DEMO{kib}.IMG")
                 command = f"D:\\LEAVEMEM {kib} Z:\\COMMAND.COM /C INSTALL\r"
                 keys = " ".join([typed_keys(command), ENTER, ENTER, typed_keys("EXIT\r")])
-                try:
-                    result = dosbox_run.run_shell_on_floppy(
-                        tool("KEYFEED.COM"), image, keys, self.scratch / f"out{kib}",
-                        tools=[tool("LEAVEMEM.COM")], timeout=30)
-                except dosbox_run.RunError as error:
-                    self.fail(f"the DOSBox run failed: {error}")
+                result = self.run_shell(image, keys, self.scratch / f"out{kib}",
+                                        tools=[tool("LEAVEMEM.COM")], timeout=30)
                 final = result.screens()[-1]
                 lines = [final.text(row).rstrip() for row in range(dosbox_run.SCREEN_ROWS)]
                 shown = [line for line in lines if line and not line.startswith("A:\\>")]

@@ -5,7 +5,6 @@ typed at the A:\\> prompt, then SELSOUND. The programs draw on the 80-column tex
 when they end; 80x50 text stays as it is, drawn in its top 25 rows. The feeder logs the BIOS's
 mode, columns and rows with each screen file."""
 
-import shutil
 import sys
 from pathlib import Path
 
@@ -27,16 +26,11 @@ class VideoModeTest(disk_test.DiskCase):
     def run_selsound(self, set_mode, keys, machine=dosbox_run.DEFAULT_MACHINE):
         """Types set_mode (a SETMODE command, or nothing), SELSOUND, keys, then EXIT. Returns
         the run, the files on the image, and the index of the program's first screen."""
-        image = self.scratch / "DEMODISK.IMG"
-        shutil.copyfile(disk_test.disk_image(), image)
+        image = self.disk_copy()
         before = typed_keys(f"{set_mode}\r" if set_mode else "") + " " + typed_keys("SELSOUND\r")
         script = " ".join([before, keys, typed_keys("EXIT\r")])
-        try:
-            result = dosbox_run.run_shell_on_floppy(
-                tool("KEYFEED.COM"), image, script, self.scratch / "out",
-                tools=[tool("SETMODE.COM")], timeout=20, machine=machine)
-        except dosbox_run.RunError as error:
-            self.fail(f"the DOSBox run failed: {error}")
+        result = self.run_shell(image, script, self.scratch / "out",
+                                tools=[tool("SETMODE.COM")], timeout=20, machine=machine)
         self.assertEqual((result.status, result.ranout), (0, False), "EXIT ended the shell")
         self.assertEqual(len(result.video_modes), len(result.screen_paths))
         return result, self.read_image(image), len(before.split())
