@@ -166,14 +166,21 @@ TEST_F(DosHandles, CreateReplacesASymbolicLinkAndLeavesItsTarget) {
   EXPECT_FALSE(exists_entry("NOWHERE"));
 }
 
-// A file with other names (hard links) under the created name: the name gets a new file with
-// the old one's permissions; every other name, in the directory or outside it, keeps its bytes.
 // Another program changes the name between create's lookup and its open, as a race would: what
 // the open finds decides, so the file the name now leads to elsewhere is never cut or written.
 std::function<void()> change_at_lookup;
 void run_change_at_lookup(dos_step step, const char*) {
   if (step == dos_step::create_after_lookup && change_at_lookup) change_at_lookup();
 }
+
+// The change runs at every create's lookup for as long as this lives.
+struct ChangeAtLookup {
+  ChangeAtLookup() { dos_set_step_hook(run_change_at_lookup); }
+  ~ChangeAtLookup() {
+    dos_set_step_hook(nullptr);
+    change_at_lookup = nullptr;
+  }
+};
 
 TEST_F(DosHandles, CreateDecidesOnWhatItOpenedNotOnWhatItLookedAt) {
   const std::string outside = root + ".outside";  // beside the directory, on its file system
@@ -188,32 +195,32 @@ TEST_F(DosHandles, CreateDecidesOnWhatItOpenedNotOnWhatItLookedAt) {
   } cases[] = {
       {"a file swapped for a hard link outside", true,
        [&] {
-         unlink("MIDISEL.BAT");
-         link(victim.c_str(), "MIDISEL.BAT");
+         ASSERT_EQ(unlink("MIDISEL.BAT"), 0);
+         ASSERT_EQ(link(victim.c_str(), "MIDISEL.BAT"), 0);
        },
        dos_ok, "new"},
-      {"a hard link planted where nothing was", false, [&] { link(victim.c_str(), "MIDISEL.BAT"); },
-       dos_ok, "new"},
+      {"a hard link planted where nothing was", false,
+       [&] { ASSERT_EQ(link(victim.c_str(), "MIDISEL.BAT"), 0); }, dos_ok, "new"},
       {"a file swapped for a symbolic link outside", true,
        [&] {
-         unlink("MIDISEL.BAT");
-         symlink(victim.c_str(), "MIDISEL.BAT");
+         ASSERT_EQ(unlink("MIDISEL.BAT"), 0);
+         ASSERT_EQ(symlink(victim.c_str(), "MIDISEL.BAT"), 0);
        },
        dos_ok, "new"},
       {"a file swapped for a FIFO", true,
        [] {
-         unlink("MIDISEL.BAT");
-         mkfifo("MIDISEL.BAT", 0644);
+         ASSERT_EQ(unlink("MIDISEL.BAT"), 0);
+         ASSERT_EQ(mkfifo("MIDISEL.BAT", 0644), 0);
        },
        dos_access_denied, nullptr},
       {"a file swapped for a directory", true,
        [] {
-         unlink("MIDISEL.BAT");
-         mkdir("MIDISEL.BAT", 0755);
+         ASSERT_EQ(unlink("MIDISEL.BAT"), 0);
+         ASSERT_EQ(mkdir("MIDISEL.BAT", 0755), 0);
        },
        dos_access_denied, nullptr},
   };
-  dos_set_step_hook(run_change_at_lookup);
+  const ChangeAtLookup hook;
   for (const auto& c : cases) {
     scratch.remove_contents();
     put_file(victim, "precious");
@@ -236,9 +243,10 @@ TEST_F(DosHandles, CreateDecidesOnWhatItOpenedNotOnWhatItLookedAt) {
     }
     EXPECT_EQ(file_bytes(victim), "precious") << c.name;
   }
-  dos_set_step_hook(nullptr);
 }
 
+// A file with other names (hard links) under the created name: the name gets a new file with
+// the old one's permissions; every other name, in the directory or outside it, keeps its bytes.
 TEST_F(DosHandles, CreateReplacesAFileWithOtherNamesAndLeavesThem) {
   const std::string outside = root + ".outside";  // beside the directory, on its file system
   ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
