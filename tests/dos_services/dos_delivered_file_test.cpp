@@ -18,16 +18,6 @@ namespace {
 
 using DosDeliveredFile = DosDirectory;
 
-void create_with(const char* path, const std::string& bytes) {
-  uint16_t handle = 0, done = 0;
-  ASSERT_EQ(dos_create(path, 0, &handle), dos_ok) << path;
-  std::string copy = bytes;
-  ASSERT_EQ(
-      dos_write(handle, far_pointer_to(copy.data()), static_cast<uint16_t>(copy.size()), &done),
-      dos_ok);
-  ASSERT_EQ(dos_close(handle), dos_ok);
-}
-
 int open_descriptors() {
   int count = 0;
   DIR* listing = opendir("/proc/self/fd");
@@ -51,7 +41,7 @@ TEST_F(DosDeliveredFile, TheOpenReadsWhatTheNameLeadsToAfterTheCallsBetween) {
       {"nothing", [] {}, "delivered"},
       // The file has a second name, so the create makes a new file under DRV.ADD: the
       // descriptor the search opened is of the old one.
-      {"a create of the name", [] { create_with("DRV.ADD", "created"); }, "created"},
+      {"a create of the name", [] { create_file("DRV.ADD", "created"); }, "created"},
       {"a change of directory", [] { ASSERT_EQ(dos_chdir("SUB"), dos_ok); }, "in SUB"},
       {"an open of another file", [] { EXPECT_EQ(bytes_opened("OTHER.ADD"), "other"); },
        "delivered"},

@@ -118,16 +118,6 @@ std::ostream& operator<<(std::ostream& out, const change_case& c) {
   return out << c.name;
 }
 
-void create_file(const char* name, const std::string& bytes) {
-  uint16_t handle = 0;
-  ASSERT_EQ(dos_create(name, 0, &handle), dos_ok) << name;
-  uint16_t done = 0;
-  ASSERT_EQ(dos_write(handle, reinterpret_cast<far_ptr>(const_cast<char*>(bytes.data())),
-                      static_cast<uint16_t>(bytes.size()), &done),
-            dos_ok);
-  ASSERT_EQ(dos_close(handle), dos_ok);
-}
-
 TEST_F(DosNameIndex, ChangesAfterTheListingAreSeen) {
   const change_case cases[] = {
       {"created by another", true, [] { put_file("new.add", "new"); }, "NEW.ADD", "new"},

@@ -45,6 +45,17 @@ inline std::string bytes_opened(const char* path) {
   return bytes;
 }
 
+// A file made through the services, as the programs make one: created (or cut), written, closed.
+inline void create_file(const char* path, const std::string& bytes) {
+  uint16_t handle = 0, done = 0;
+  ASSERT_EQ(dos_create(path, 0, &handle), dos_ok) << path;
+  std::string copy = bytes;
+  ASSERT_EQ(dos_write(handle, reinterpret_cast<far_ptr>(copy.data()),
+                      static_cast<uint16_t>(copy.size()), &done),
+            dos_ok);
+  ASSERT_EQ(dos_close(handle), dos_ok) << path;
+}
+
 // The first `times` attempts of `call` fail with `error`; every attempt of `call` is counted.
 struct fault_plan {
   dos_call call = dos_call::chdir;
