@@ -59,6 +59,11 @@ void put_caption(int16_t left, int16_t top, int width, const char* caption) {
   putch(' ');
 }
 
+// The column put_centered starts text in when the cursor is in column centre.
+int centred_start(int centre, const char* text) {
+  return centre - static_cast<int>(strlen(text) / 2) + 1;
+}
+
 }  // namespace
 
 void draw_frame(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t style) {
@@ -97,14 +102,19 @@ void draw_panel(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_
 }
 
 void put_centered(const char* text) {
-  const int half = static_cast<int>(strlen(text) / 2);
-  gotoxy(wherex() - half + 1, wherey());
+  gotoxy(centred_start(wherex(), text), wherey());
   cputs(text);
 }
 
 void write_centred(int16_t row, const char* text) {
   gotoxy(centre_column, row);
   put_centered(text);
+}
+
+int16_t centred_column(const char* text) {
+  const int start = centred_start(centre_column, text);
+  // Too long to be centred: gotoxy refuses the column and the text starts at the centre.
+  return static_cast<int16_t>(start >= 1 ? start : centre_column);
 }
 
 void clear_region(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t background,

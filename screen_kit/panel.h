@@ -17,6 +17,8 @@ void put_centered(const char* text);
 // Puts the cursor in column 40 of row (of the whole-screen window, which draw_panel leaves)
 // and writes text centred there, in the current attribute: every centred text of the programs.
 void write_centred(int16_t row, const char* text);
+// The screen column where write_centred starts text: the column of its first character.
+int16_t centred_column(const char* text);
 // Blanks a screen rectangle (left <= right, top <= bottom) in the given colours and leaves the
 // window, attribute and cursor as they were.
 void clear_region(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t background,

@@ -24,6 +24,7 @@ using namespace midi_select;
 
 using midi_test::scratch_directory;
 using screen_test::double_line;
+using screen_test::placed_cursor;
 using screen_test::plain_screen;
 using screen_test::put_panel;
 using screen_test::put_text;
@@ -133,6 +134,8 @@ TEST(MidiFlow, ShowsTheAdvisoryForTheTandyAndPcSpeakerDriversUntilAnyKey) {
       put_text(expected, 7, 9 + int(i), c.lines[i], advisory_attribute);
     screen_test::put_centred(expected, 17, "Press any key to continue.", advisory_attribute);
     EXPECT_TRUE(same_screen(expected, run.seen.back()));
+    // The hidden cursor rests on the message's first line, for a screen reader to read.
+    EXPECT_EQ(run.cursors.back(), (placed_cursor{7, 9, no_cursor}));
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(dir.read("VELTRO.ADV"), dir.read(std::string(c.driver) + ".ADV"));
