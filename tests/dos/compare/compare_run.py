@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.dirname(HERE)]
 import fixtures  # noqa: E402
 from dosbox_run import DOSBOX_MISSING, SCREEN_COLUMNS, SCREEN_FILE_BYTES, SCREEN_ROWS, Screen  # noqa: E402
+from screen_focus import focus_problems  # noqa: E402
 from screen_text import describe_cursor, glyph, render  # noqa: E402
 
 SKIPPED_STATUS = 77  # CTest's SKIP_RETURN_CODE of these tests
@@ -127,6 +128,16 @@ def compare_screens(linux_out, dos_out):
     return problems, min(len(linux), len(dos))
 
 
+def dos_focus_problems(dos_out):
+    """The BIOS cursor at each key wait of the DOS run: hidden, it rests on the screen's focus."""
+    screens = []
+    for path in screen_files(dos_out):
+        data = open(path, "rb").read()
+        if len(data) == SCREEN_FILE_BYTES:
+            screens.append(("DOS screen " + os.path.basename(path), Screen(data)))
+    return focus_problems(screens)
+
+
 def exit_line(out):
     path = os.path.join(out, "exit.txt")
     return open(path, "rb").read() if os.path.isfile(path) else None
@@ -199,7 +210,8 @@ def main(argv):
 
     screen_problems, screens = compare_screens(linux_out, dos_out)
     file_problems, files = compare_files(linux_out, dos_out)
-    problems = screen_problems + compare_exit(linux_out, dos_out) + file_problems
+    problems = (screen_problems + dos_focus_problems(dos_out) + compare_exit(linux_out, dos_out)
+                + file_problems)
     if screens == 0:
         problems.insert(0, "no screens recorded on " + ("Linux" if not screen_files(linux_out)
                                                          else "DOS"))

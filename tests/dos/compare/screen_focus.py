@@ -1,0 +1,57 @@
+"""Where the hidden cursor must rest on a screen that waits for a key, so that a screen reader
+that follows the cursor reads what matters: the first character of the disk error message, of
+the advisory's first line, or of the selected item on the bar. None for any other screen.
+
+    focus(screen) -> (column, row), 0-based, or None
+    focus_problems(screens) -> lines that say where a hidden cursor is not at its screen's focus
+"""
+
+SCREEN_ROWS, SCREEN_COLUMNS = 25, 80
+DISK_ERROR = "A disk error has occured!"
+ADVISORY_CAPTION = " Attention! "
+ADVISORY_TEXT = (6, 8)  # the first line of the advisory's text: column 7, row 9 from 1
+BAR = 0x0F  # white on black
+BOX_SIDE = 0xBA  # the list box's double line, on each side of the bar
+BLANKS = (0x00, 0x20)
+HIDDEN = 0x20  # bit 5 of the cursor's start line
+
+
+def row_text(screen, row):
+    return bytes(screen.cell(row, c)[0] for c in range(SCREEN_COLUMNS)).decode("cp437")
+
+
+def bar_focus(screen, row):
+    """The first character of the item on the bar of row, or None when row has no bar."""
+    cells = [screen.cell(row, c) for c in range(SCREEN_COLUMNS)]
+    bar = [c for c, (_, attribute) in enumerate(cells) if attribute == BAR]
+    if len(bar) < 3 or [character for character, _ in cells].count(BOX_SIDE) != 2:
+        return None
+    text = [c for c in bar if cells[c][0] not in BLANKS]
+    return (text[0] if text else SCREEN_COLUMNS // 2, row)  # an empty item: the centre
+
+
+def focus(screen):
+    rows = [row_text(screen, row) for row in range(SCREEN_ROWS)]
+    for row, text in enumerate(rows):
+        if DISK_ERROR in text:
+            return text.index(DISK_ERROR), row
+    if any(ADVISORY_CAPTION in text for text in rows):
+        return ADVISORY_TEXT
+    for row in range(SCREEN_ROWS):
+        found = bar_focus(screen, row)
+        if found:
+            return found
+    return None
+
+
+def focus_problems(screens):
+    """screens: (name, screen) pairs, the cursor as (column, row, start line, end line)."""
+    problems = []
+    for name, screen in screens:
+        column, row, start, _ = screen.cursor
+        wanted = focus(screen)
+        if wanted and start & HIDDEN and (column, row) != wanted:
+            problems.append(f"{name}: the hidden cursor rests at column {column + 1}, row "
+                            f"{row + 1}, not on the focus at column {wanted[0] + 1}, row "
+                            f"{wanted[1] + 1}")
+    return problems
