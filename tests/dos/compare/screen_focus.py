@@ -1,8 +1,11 @@
 """Where the hidden cursor must rest on a screen that waits for a key, so that a screen reader
 that follows the cursor reads what matters: the first character of the disk error message, of
 the advisory's first line, or of the selected item on the bar. None for any other screen.
+On the bar the item's text begins where it is written from, which a description with control
+bytes (a backspace) does not show, so there the cursor must only be on the bar: its column is
+the one the Linux build gives (the comparison checks that) and the toolkit's tests check.
 
-    focus(screen) -> (column, row), 0-based, or None
+    focus(screen) -> (column, row), 0-based, or None; on the bar, the first glyph's
     focus_problems(screens) -> lines that say where a hidden cursor is not at its screen's focus
 """
 
@@ -20,14 +23,28 @@ def row_text(screen, row):
     return bytes(screen.cell(row, c)[0] for c in range(SCREEN_COLUMNS)).decode("cp437")
 
 
-def bar_focus(screen, row):
-    """The first character of the item on the bar of row, or None when row has no bar."""
+def bar_columns(screen, row):
+    """The columns of the bar on row, or [] when row has none."""
     cells = [screen.cell(row, c) for c in range(SCREEN_COLUMNS)]
     bar = [c for c, (_, attribute) in enumerate(cells) if attribute == BAR]
     if len(bar) < 3 or [character for character, _ in cells].count(BOX_SIDE) != 2:
+        return []
+    return bar
+
+
+def bar_focus(screen, row):
+    """The first glyph of the item on the bar of row, or None when row has no bar."""
+    bar = bar_columns(screen, row)
+    if not bar:
         return None
-    text = [c for c in bar if cells[c][0] not in BLANKS]
+    text = [c for c in bar if screen.cell(row, c)[0] not in BLANKS]
     return (text[0] if text else SCREEN_COLUMNS // 2, row)  # an empty item: the centre
+
+
+def at_focus(screen, column, row, wanted):
+    if (column, row) == wanted:
+        return True
+    return row == wanted[1] and column in bar_columns(screen, row)
 
 
 def focus(screen):
@@ -50,7 +67,7 @@ def focus_problems(screens):
     for name, screen in screens:
         column, row, start, _ = screen.cursor
         wanted = focus(screen)
-        if wanted and start & HIDDEN and (column, row) != wanted:
+        if wanted and start & HIDDEN and not at_focus(screen, column, row, wanted):
             problems.append(f"{name}: the hidden cursor rests at column {column + 1}, row "
                             f"{row + 1}, not on the focus at column {wanted[0] + 1}, row "
                             f"{wanted[1] + 1}")
