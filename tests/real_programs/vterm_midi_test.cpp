@@ -34,7 +34,7 @@ TEST_P(ProgramOnLibvterm, MidiSelectLeavesTheHiddenCursorOnTheFocus) {
   keys.insert(keys.end(), 22, up);
   keys.insert(keys.end(), 12, down);
   keys.insert(keys.end(), {enter, ' '});
-  expect_cursor_on_the_focus(midi, keys);
+  expect_same_screens(midi, keys);
 }
 
 TEST_P(ProgramOnLibvterm, MidiSelectEscapeAtTheMenu) {

@@ -301,7 +301,9 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     return record;
   }
 
-  // Runs the real program with keys and checks libvterm against the in-process screens.
+  // Runs the real program with keys and checks libvterm against the in-process screens, and
+  // that the cursor is where the console placed it: the programs hide it, and it then rests on
+  // the focus (console.h), for the screen readers that follow it.
   void expect_same_screens(const selector& program, const std::vector<int>& keys) {
     const flow_record record = record_in_process(program, keys);
     ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
@@ -313,39 +315,20 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
       const screen expected = on_rows(record.seen[wait], rows);
       ASSERT_EQ(int(expected.size()), rows * screen_columns) << "fits at key wait " << wait;
       ASSERT_TRUE(read_until_shown(run, terminal, expected)) << "at key wait " << wait;
-      run.type(key_bytes(keys[wait]));
-    }
-    EXPECT_EQ(run.finish(terminal), record.status);
-    EXPECT_TRUE(shows(kind_, terminal, given_back(on_rows(record.last, rows)), true))
-        << "the last screen";
-  }
-
-  // Runs the real program with keys and checks, at each key wait, that the terminal shows the
-  // console's screen with its cursor where the console placed it: with the cursor hidden, on
-  // the focus (console.h), for the screen readers that follow it.
-  void expect_cursor_on_the_focus(const selector& program, const std::vector<int>& keys) {
-    const flow_record record = record_in_process(program, keys);
-    ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
-    const int rows = GetParam().rows;
-    vterm_test::terminal terminal = case_terminal();
-    pty_program run = start(program, samples(program, "on_terminal"));
-    ASSERT_TRUE(run.started());
-    for (size_t wait = 0; wait < keys.size(); ++wait) {
       const screen_test::placed_cursor& placed = record.cursors[wait];
-      ASSERT_EQ(placed.type, no_cursor) << "at key wait " << wait;
+      EXPECT_EQ(placed.type, no_cursor) << "at key wait " << wait;
       const int row = shown_row(record.seen[wait], rows, placed.row) - 1;
       const auto deadline = std::chrono::steady_clock::now() + 5s;
-      const screen expected = on_rows(record.seen[wait], rows);
-      while (!(shows(kind_, terminal, expected) && terminal.cursor_row() == row &&
-               terminal.cursor_column() == placed.column - 1) &&
+      while ((terminal.cursor_row() != row || terminal.cursor_column() != placed.column - 1) &&
              std::chrono::steady_clock::now() < deadline)
         if (!run.read_into(terminal, 20)) break;
-      ASSERT_TRUE(shows(kind_, terminal, expected)) << "at key wait " << wait;
       EXPECT_EQ(terminal.cursor_row(), row) << "at key wait " << wait;
       EXPECT_EQ(terminal.cursor_column(), placed.column - 1) << "at key wait " << wait;
       run.type(key_bytes(keys[wait]));
     }
     EXPECT_EQ(run.finish(terminal), record.status);
+    EXPECT_TRUE(shows(kind_, terminal, given_back(on_rows(record.last, rows)), true))
+        << "the last screen";
   }
 
   // Reads the program's output into terminal until it shows expected; fails, saying which cells

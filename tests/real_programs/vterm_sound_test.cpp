@@ -23,7 +23,7 @@ TEST_P(ProgramOnLibvterm, SoundSelectLeavesTheHiddenCursorOnTheFocus) {
   std::vector<int> keys(23, down);
   keys.insert(keys.end(), 23, up);
   keys.push_back(vterm_program::escape);
-  expect_cursor_on_the_focus(sound, keys);
+  expect_same_screens(sound, keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProgramOnLibvterm,
