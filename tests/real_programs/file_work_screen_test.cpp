@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "demo_screens.h"
@@ -35,24 +34,10 @@ screen_test::screen working_screen() {
   return screen_test::title_screen("Midi Driver Selection Menu", false);
 }
 
-// The first rows of expected on the pane, cell by cell (character and attribute).
+// The first rows of expected on the pane, cell by cell.
 ::testing::AssertionResult pane_shows(const pane_screen& pane, const screen_test::screen& expected,
                                       int rows = screen_rows) {
-  std::ostringstream out;
-  int differences = 0;
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= screen_columns; ++column) {
-      const screen_cell want = screen_test::cell_at(expected, column, row);
-      const tmux_test::pane_cell& got = pane.at(column, row);
-      if (got.character == want.character && got.attribute == want.attribute) continue;
-      if (++differences <= 8)
-        out << "\n  column " << column << " row " << row << ": expected "
-            << screen_test::describe(want) << ", got '" << got.glyph << "' attr "
-            << int(got.attribute);
-    }
-  if (differences == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differences << " cells differ:" << out.str() << "\n"
-                                       << pane.dump();
+  return pane_check::shows_cells(pane, expected, 1, 1, screen_columns, rows);
 }
 
 // A driver of several chunks, each byte telling where it lies.
