@@ -71,10 +71,11 @@ class FileWorkScreen : public ::testing::Test {
     scratch->write(name + ".ADV", driver);
   }
 
-  // The program with the shim; a sanitizer build must accept the shim ahead of its runtime.
-  std::string program(int write_faults) const {
+  // The program with the shim holding the writes to held_name; a sanitizer build must accept
+  // the shim ahead of its runtime.
+  std::string program(int write_faults, const char* held_name = installed_name) const {
     return "env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + quoted(WRITE_GATE_SHIM) +
-           " WRITE_GATE_NAME=" + installed_name +
+           " WRITE_GATE_NAME=" + held_name +
            " WRITE_GATE_FIFO=" + quoted((fixture / "gate").string()) +
            " WRITE_GATE_FAULTS=" + std::to_string(write_faults) + " " + quoted(MIDI_SELECT_PROGRAM);
   }
@@ -152,6 +153,25 @@ INSTANTIATE_TEST_SUITE_P(Ways, HeldCopy, ::testing::ValuesIn(ways_to_copy),
                          [](const ::testing::TestParamInfo<way_to_copy>& param_info) {
                            return std::string(param_info.param.name);
                          });
+
+// ESC at the menu: the box and the hint are gone while the batch file is written.
+TEST_F(FileWorkScreen, CancelShowsTheScreenWhileTheBatchFileIsWritten) {
+  add_driver("SAMPLE", "Sample synthesizer", 1);
+  tmux_session terminal(program(0, "MIDISEL.BAT"), fixture.string());
+  ASSERT_TRUE(terminal.wait_for_text("Sample synthesizer")) << terminal.capture().dump();
+  terminal.send_keys({"Escape"});
+  ASSERT_TRUE(terminal.wait_for(
+      [](const pane_screen& pane) { return bool(pane_shows(pane, working_screen())); }, 10s))
+      << pane_shows(terminal.capture(), working_screen()).message();
+  EXPECT_FALSE(terminal.exited());
+  EXPECT_EQ(std::filesystem::file_size(fixture / "MIDISEL.BAT"), 0u);
+
+  open_gate();
+  ASSERT_TRUE(terminal.wait_for_exit(20s)) << terminal.capture().dump();
+  EXPECT_EQ(terminal.exit_status(), exit_ok);
+  EXPECT_EQ(scratch->read("MIDISEL.BAT"), "CLS\r\n");
+  EXPECT_FALSE(scratch->exists(installed_name));
+}
 
 // Made one row shorter while the copy runs, the terminal gets the screen for 24 rows before the
 // copy ends: the blank row above the bottom frame left out.
