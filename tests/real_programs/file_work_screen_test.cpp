@@ -1,8 +1,9 @@
 // The real midi_select on a real terminal (tmux) while its file work is held: a preloaded shim
-// holds each write of the copy to "VELTRO.ADV" until the test lets it go. While the copy waits,
-// the terminal must already show the screen the program works under, cell by cell: the menu's
-// box and hint gone, the advisory gone after its key, the dialog gone after 'R' while the write
-// is repeated; and during the copy the screen follows a resize.
+// holds each write to one file (the copy's "VELTRO.ADV", or "MIDISEL.BAT") until the test lets
+// it go. While the write waits, the terminal must already show the screen the program works
+// under, cell by cell: the menu's box and hint gone (also after ESC, while the batch file is
+// written), the advisory gone after its key, the dialog gone after 'R' while the write is
+// repeated; and during the copy the screen follows a resize.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
