@@ -64,6 +64,8 @@ uint8_t reduced_key(uint16_t key) {
 void show_terminated() {
   show_plain_screen();
   cprintf("Installation terminated!\r\n");
+  // Shown while the change of directory runs.
+  console_show_now();
   dos_chdir("\\");  // the install chain goes on from the root; a failure changes nothing here
 }
 
@@ -92,5 +94,6 @@ critical_error_answer disk_error_prompt() {
     answer = answer_terminate;
   }
   restore_text_info(&saved);
+  console_show_now();  // the dialog is gone while the call is repeated
   return answer;
 }
