@@ -6,23 +6,21 @@ when they end; 80x50 text stays as it is, drawn in its top 25 rows. The feeder l
 mode, columns and rows with each screen file."""
 
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "disk"))
-import disk_test  # noqa: E402
 import dosbox_case  # noqa: E402
 import dosbox_run  # noqa: E402
+from disk_case import DiskCase  # noqa: E402
 from dosbox_case import tool  # noqa: E402
 from dosbox_run import typed_keys  # noqa: E402
+from text_screen import COLUMNS, ROWS  # noqa: E402
 
 DOWN, ENTER, ESCAPE = "336", "13", "27"
 TEXT_80X25 = (3, 80, 25)
 SOUND_BATCH = b"PCM8.COM>NUL\r\nPART2\r\n"  # the second entry, as in the disk tests
 
 
-class VideoModeTest(disk_test.DiskCase):
+class VideoModeTest(DiskCase):
     def run_selsound(self, set_mode, keys, machine=dosbox_run.DEFAULT_MACHINE):
         """Types set_mode (a SETMODE command, or nothing), SELSOUND, keys, then EXIT. Returns
         the run, the files on the image, and the index of the program's first screen."""
@@ -43,8 +41,8 @@ class VideoModeTest(disk_test.DiskCase):
 
     def assert_same_cells(self, screen, expected, what):
         cells = {(row, column): expected.cell(row, column)
-                 for row in range(dosbox_run.SCREEN_ROWS)
-                 for column in range(dosbox_run.SCREEN_COLUMNS)}
+                 for row in range(ROWS)
+                 for column in range(COLUMNS)}
         self.assert_screen(screen, cells, what)
 
     def test_other_modes_give_80x25_text_for_the_run_and_come_back_after_it(self):
