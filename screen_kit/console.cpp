@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "console_backend.h"
+#include "read_key.h"
 #include "text_colour.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr uint8_t start_attribute = text_attribute(light_grey, black);
 
 void present_nothing(const screen_cell*, int, int, int) {}
 int answer_escape() {
-  return 27;
+  return key_escape;
 }
 void stay_silent() {}
 constexpr console_backend null_backend = {present_nothing, answer_escape, stay_silent};
