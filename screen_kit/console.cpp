@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "console_backend.h"
+#include "read_key.h"
 #include "text_colour.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr uint8_t start_attribute = text_attribute(light_grey, black);
 
 int answer_escape() {
-  return 27;
+  return key_escape;
 }
 void stay_silent() {}
 constexpr console_backend null_backend = {show_nothing_more, answer_escape, stay_silent};

@@ -22,8 +22,9 @@ static_assert((dialog_right - dialog_left + 1) * (dialog_bottom - dialog_top + 1
                   sizeof(screen_cell) <=
               save_block_bytes);
 
-constexpr uint8_t reduced_retry = 82;      // 'R'
-constexpr uint8_t reduced_terminate = 27;  // ESC
+// The keys that answer, as reduced_key leaves them.
+constexpr uint8_t reduced_retry = 'R';
+constexpr uint8_t reduced_terminate = key_escape;
 
 void* allocate_from_malloc(size_t bytes) {
   return malloc(bytes);

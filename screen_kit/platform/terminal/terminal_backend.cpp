@@ -17,6 +17,7 @@
 #include "key_reader.h"
 #include "output_buffer.h"
 #include "outside_text.h"
+#include "read_key.h"
 #include "row_fold.h"
 #include "screen_painter.h"
 #include "terminal_caps.h"
@@ -235,7 +236,7 @@ int next_key() {
       case key_event_gone:
         // No one is left to answer: end as a hangup does; ESC, should the hangup be ignored.
         raise(SIGHUP);
-        return 27;
+        return key_escape;
     }
   }
 }
