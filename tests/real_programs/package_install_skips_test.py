@@ -11,7 +11,6 @@ usage: package_install_skips_test.py BUILD_DIR CASE   (BUILD_DIR: a configured t
 
 import os
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
@@ -48,12 +47,19 @@ def make_root(root):
         shutil.copy2(program, root / "bin" / name)
         for library in libraries_of(program):
             copy_into(root, library)
-    (root / "bin" / "dpkg").write_text("#!/bin/bash\n")
+    (root / "bin" / "dpkg").write_text("#!/bin/bash\n")  # only looked for
     (root / "bin" / "dpkg").chmod(0o755)
     (root / "tmp").mkdir()
     (root / "dev").mkdir()
-    os.mknod(root / "dev" / "null", 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+    (root / "dev" / "null").touch()  # written to only: a file does, where mknod is not allowed
     shutil.copy2(SCRIPT, root / "check-package-install.sh")
+
+
+def refusal_of(output):
+    """A refusal's message as a skip reason: its last line, without the quotes that would hide
+    it from the closing list's reading of unittest's skips."""
+    lines = output.strip().splitlines() or ["no message"]
+    return lines[-1].replace("'", "").replace('"', "")
 
 
 def run(command, env=None):
@@ -83,18 +89,24 @@ class PackageInstallSkipsTest(unittest.TestCase):
         root = self.scratch / "chroot"
         make_root(root)
         (root / "package.deb").write_text("not looked at")
+        chroot = [shutil.which("chroot"), str(root)]
+        status, refusal = run([*chroot, "/bin/true"], env={"PATH": "/bin"})
+        if status != 0:
+            self.skipTest(f"chroot is refused here ({refusal_of(refusal)})")
         self.assert_skipped_for(
-            run([shutil.which("chroot"), str(root), "/bin/bash", "/check-package-install.sh", "/package.deb"],
+            run([*chroot, "/bin/bash", "/check-package-install.sh", "/package.deb"],
                 env={"PATH": "/bin"}),
             "no mount namespace here: unshare: cannot change root filesystem propagation")
 
     def test_a_user_who_is_not_root(self):
         if os.geteuid() != 0 or not shutil.which("setpriv"):
             self.skipTest("needs root and setpriv to become another user")
-        self.assert_skipped_for(
-            run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "bash",
-                 str(SCRIPT), "/dev/null"]),
-            "needs root for dpkg and the mount namespace")
+        become = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        status, refusal = run([*become, "true"])
+        if status != 0:  # a user namespace that maps no other user
+            self.skipTest(f"cannot become another user here ({refusal_of(refusal)})")
+        self.assert_skipped_for(run([*become, "bash", str(SCRIPT), "/dev/null"]),
+                                "needs root for dpkg and the mount namespace")
 
     def test_root_of_a_user_namespace_never_fails_the_package(self):
         if not shutil.which("dpkg"):
