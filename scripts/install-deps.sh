@@ -25,39 +25,39 @@ set -euo pipefail
 # What each purpose needs, one package a line: "purpose required|optional package  what needs
 # it". A package may be required for one purpose and optional for another.
 needs='
-build   required cmake            configures the build
-build   required make             the build tool CMake drives
-build   required g++              the C++ compiler
-build   required pkg-config       finds the terminfo library
-build   required libncurses-dev   the terminfo headers and library (ncursesw)
-dos     required binutils         ld and objcopy for the DOS programs
-dos     optional mtools           the disk image DEMODISK.IMG
-dos     optional zip              the zip DRVSEL.ZIP
-dos     optional dosbox           scripts/dosbox-disk.sh: the sample disk in DOSBox
-package required dpkg-dev         dpkg-shlibdeps: versioned dependencies of the package
-package optional lintian          the package check
-package optional groff-base       the format check of the manual pages
-test    required libgtest-dev     the tests (GoogleTest)
-test    required python3          the DOS build tests, the DOSBox harness and its tests
-test    required binutils         ld and objcopy for the DOS programs and the DOSBox tools
-test    optional tmux             the tests that drive the real programs in a terminal
-test    optional clang            the clang-release build
-test    optional libclang-rt-dev  the brief fuzz run (libFuzzer and the sanitizers of clang)
-test    optional valgrind         the programs under memcheck
-test    optional strace           what the programs change, seen through strace
-test    optional dosbox           the DOS programs run headless
-test    optional mtools           the floppy images: the disk and the full-disk runs
-test    optional dosfstools       checks the disk image (fsck.fat)
-test    optional zip              the zip of the DOS programs
-test    optional libvterm-dev     the second terminal of the painter and program tests
-test    optional groff-base       the manual pages format without warnings
-test    optional lintian          the package check
-test    optional dpkg-dev         versioned dependencies of the package (dpkg-shlibdeps)
-test    optional qemu-system-x86  the DOS programs on DOS kernels in QEMU, the Linux console tests
-test    optional busybox-static   the small Linux system that the Linux console tests boot in QEMU
-fuzz    required clang            the fuzz targets
-fuzz    required libclang-rt-dev  libFuzzer and the sanitizers of clang
-bench   optional dialog           the terminal benchmark compares with dialog --menu
+build required cmake            configures the build
+build required make             the build tool CMake drives
+build required g++              the C++ compiler
+build required pkg-config       finds the terminfo library
+build required libncurses-dev   the terminfo headers and library (ncursesw)
+dos   required binutils         ld and objcopy for the DOS programs
+dos   optional mtools           the disk image DEMODISK.IMG
+dos   optional zip              the zip DRVSEL.ZIP
+dos   optional dosbox           scripts/dosbox-disk.sh: the sample disk in DOSBox
+package required dpkg-dev       dpkg-shlibdeps: versioned dependencies of the package
+package optional lintian        the package check
+package optional groff-base     the format check of the manual pages
+test  required libgtest-dev     the tests (GoogleTest)
+test  required python3          the DOS build tests, the DOSBox harness and its tests
+test  required binutils         ld and objcopy for the DOS programs and the DOSBox tools
+test  optional tmux             the tests that drive the real programs in a terminal
+test  optional clang            the clang-release build
+test  optional libclang-rt-dev  the brief fuzz run (libFuzzer and the sanitizers of clang)
+test  optional valgrind         the programs under memcheck
+test  optional strace           what the programs change, seen through strace
+test  optional dosbox           the DOS programs run headless
+test  optional mtools           the floppy images: the disk and the full-disk runs
+test  optional dosfstools       checks the disk image (fsck.fat)
+test  optional zip              the zip of the DOS programs
+test  optional libvterm-dev     the second terminal of the painter and program tests
+test  optional groff-base       the manual pages format without warnings
+test  optional lintian          the package check
+test  optional dpkg-dev         versioned dependencies of the package (dpkg-shlibdeps)
+test  optional qemu-system-x86  the DOS programs on DOS kernels in QEMU, the Linux console tests
+test  optional busybox-static   the small Linux system that the Linux console tests boot in QEMU
+fuzz  required clang            the fuzz targets
+fuzz  required libclang-rt-dev  libFuzzer and the sanitizers of clang
+bench optional dialog           the terminal benchmark compares with dialog --menu
 '
 purposes=" build demo dos package test fuzz bench "
 
