@@ -121,11 +121,17 @@ done
 depends=$(field Depends)
 [[ "$depends" == *libtinfo6* || "$depends" == *libncursesw6* ]] ||
   fail "depends on '$depends', not on the terminfo library (libtinfo6 or libncursesw6)"
-# dpkg-shlibdeps gives each library the least version whose symbols the programs use.
+# dpkg-shlibdeps gives the C library and the terminfo library the least version whose symbols
+# the programs use (a sanitized build's runtime libraries may come without one).
 if grep -q 'CPACK_DEBIAN_PACKAGE_SHLIBDEPS "ON"' "$build/CPackConfig.cmake"; then
   IFS=, read -ra dependencies <<<"$depends"
   for dependency in "${dependencies[@]}"; do
-    [[ "$dependency" == *"(>= "*")" ]] || fail "dependency '${dependency# }' has no version"
+    dependency=${dependency# }
+    case "$dependency" in
+      libc6* | libtinfo6* | libncursesw6*)
+        [[ "$dependency" == *" (>= "*")" ]] || fail "dependency '$dependency' has no version"
+        ;;
+    esac
   done
 else
   echo "skipped: the versions of the package's dependencies (dpkg-shlibdeps is not installed)"
