@@ -7,18 +7,18 @@
 #include <string.h>
 
 #include "console_backend.h"
+#include "read_key.h"
 #include "text_colour.h"
 
 namespace {
 
 constexpr uint8_t start_attribute = text_attribute(light_grey, black);
 
-void present_nothing(const screen_cell*, int, int, int) {}
 int answer_escape() {
-  return 27;
+  return key_escape;
 }
 void stay_silent() {}
-constexpr console_backend null_backend = {present_nothing, answer_escape, stay_silent};
+constexpr console_backend null_backend = {show_nothing_more, answer_escape, stay_silent};
 
 const console_backend* backend = &null_backend;
 
@@ -121,12 +121,28 @@ int console_focus_row() {
   return focus_row;
 }
 
-void console_present() {
+namespace {
+
+// The cells and the cursor, to one of the backend's ways of showing them; a hidden cursor at
+// the focus, where there is one.
+void hand_over(present_function show) {
   if (cursor_shape == no_cursor && focus_row != 0) {
-    backend->present(&cells[0][0], focus_column, focus_row, cursor_shape);
+    show(&cells[0][0], focus_column, focus_row, cursor_shape);
     return;
   }
-  backend->present(&cells[0][0], console_cursor_column(), console_cursor_row(), cursor_shape);
+  show(&cells[0][0], console_cursor_column(), console_cursor_row(), cursor_shape);
+}
+
+}  // namespace
+
+void console_present() {
+  hand_over(backend->present);
+}
+void console_show_now() {
+  hand_over(backend->show_now);
+}
+void console_keep_shown() {
+  hand_over(backend->keep_shown);
 }
 
 void window(int left, int top, int right, int bottom) {

@@ -30,8 +30,6 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "qemu")]
 import initramfs  # noqa: E402
 import linux_console_run as run  # noqa: E402
 import linux_kernel  # noqa: E402
@@ -148,7 +146,7 @@ def build_initramfs(a, modules, out):
 
 def selected_item(machine):
     """The text of the row the bar is on, without the frame, or None while there is none."""
-    console = run.Console(machine)
+    console = run.console_screen(machine)
     if "Demo Disk" not in console.text():  # what the boot left in video memory, say
         return None
     for row in range(run.ROWS):
@@ -206,7 +204,7 @@ def run_machine(a, kernel, initrd, machine_dir):
     with QemuMachine(args, machine_dir, binary="qemu-system-x86_64") as machine:
         item = wait_for_bar(machine, None, timeout=a.timeout)
         if item is None:
-            return ["the menu never showed a bar:\n" + run.Console(machine).text()]
+            return ["the menu never showed a bar:\n" + run.console_screen(machine).text()]
         spoken = speech.wait_for(item, timeout=SPEECH_WAIT)
         print(f"first screen, bar on {item!r}; spoken so far {spoken!r}")
         failures = walk(machine, speech, [int(k) for k in a.keys.split()], "cursor tracking")

@@ -7,20 +7,17 @@ the one the Linux build gives (the comparison checks that) and the toolkit's tes
 
     focus(screen) -> (column, row), 0-based, or None; on the bar, the first glyph's
     focus_problems(screens) -> lines that say where a hidden cursor is not at its screen's focus
+
+The screens are text_screen.TextScreen's.
 """
 
-SCREEN_ROWS, SCREEN_COLUMNS = 25, 80
+from text_screen import COLUMNS as SCREEN_COLUMNS, ROWS as SCREEN_ROWS
 DISK_ERROR = "A disk error has occured!"
 ADVISORY_CAPTION = " Attention! "
 ADVISORY_TEXT = (6, 8)  # the first line of the advisory's text: column 7, row 9 from 1
 BAR = 0x0F  # white on black
 BOX_SIDE = 0xBA  # the list box's double line, on each side of the bar
 BLANKS = (0x00, 0x20)
-HIDDEN = 0x20  # bit 5 of the cursor's start line
-
-
-def row_text(screen, row):
-    return bytes(screen.cell(row, c)[0] for c in range(SCREEN_COLUMNS)).decode("cp437")
 
 
 def bar_columns(screen, row):
@@ -48,7 +45,7 @@ def at_focus(screen, column, row, wanted):
 
 
 def focus(screen):
-    rows = [row_text(screen, row) for row in range(SCREEN_ROWS)]
+    rows = screen.lines()
     for row, text in enumerate(rows):
         if DISK_ERROR in text:
             return text.index(DISK_ERROR), row
@@ -62,12 +59,12 @@ def focus(screen):
 
 
 def focus_problems(screens):
-    """screens: (name, screen) pairs, the cursor as (column, row, start line, end line)."""
+    """screens: (name, screen) pairs."""
     problems = []
     for name, screen in screens:
-        column, row, start, _ = screen.cursor
+        row, column = screen.cursor
         wanted = focus(screen)
-        if wanted and start & HIDDEN and not at_focus(screen, column, row, wanted):
+        if wanted and not screen.cursor_shown and not at_focus(screen, column, row, wanted):
             problems.append(f"{name}: the hidden cursor rests at column {column + 1}, row "
                             f"{row + 1}, not on the focus at column {wanted[0] + 1}, row "
                             f"{wanted[1] + 1}")
