@@ -194,11 +194,10 @@ std::map<std::string, std::string> calls_per_file(const std::string& trace,
   return calls;
 }
 
-// The system calls of sound_select's scan for each program it tests: the search's open and its
-// look at the descriptor, which the program's open takes over, one read from the position the
-// seek set, the close; a driver's description is one more read. In a directory of lower-case
-// names the program's open first checks that the index of the names still stands for the
-// directory, which tells that its name leads to the file the search opened.
+// The system calls of sound_select's scan for each program it tests: the search's look at its
+// name, the program's open (of the entry where the search found it, whatever the case of the
+// name) and its check on the descriptor, one read from the position the seek set, the close; a
+// driver's description is one more read. The same in a directory of lower-case names.
 TEST(ScanCalls, ArePinnedForEachFile) {
   if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   if (!strace_available()) GTEST_SKIP() << "strace is not installed";
@@ -215,9 +214,8 @@ TEST(ScanCalls, ArePinnedForEachFile) {
       add(lower ? "p" : "P", i, "MZ not a driver of the kit");
     for (int i = 0; i < 3; ++i)
       add(lower ? "s" : "S", i, hostile::sound_driver("Synth " + std::to_string(i)));
-    const std::string check = lower ? "stat . " : "";
-    const std::string program_calls = "open fstat " + check + "pread close";
-    const std::string driver_calls = "open fstat " + check + "pread pread close";
+    const std::string program_calls = "stat open fstat pread close";
+    const std::string driver_calls = "stat open fstat pread pread close";
     const std::map<std::string, std::string> calls =
         calls_per_file(traced_run(tree, SOUND_SELECT_PROGRAM), files);
     for (const std::string& file : files) {
