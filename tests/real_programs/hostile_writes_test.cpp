@@ -230,4 +230,35 @@ TEST(ScanCalls, ArePinnedForEachFile) {
   }
 }
 
+// midi_select's table holds 100 drivers: of 120 description files it opens the first 100 in
+// search order and only looks at the others by name, lower case or upper case.
+TEST(ScanCalls, MidiSelectOpensOnlyTheDescriptionsItReads) {
+  if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+  if (!strace_available()) GTEST_SKIP() << "strace is not installed";
+  for (const bool lower : {false, true}) {
+    fixture_tree tree;
+    std::set<std::string> files;
+    for (int i = 0; i < 120; ++i) {
+      char name[16];
+      snprintf(name, sizeof name, lower ? "d%03d.add" : "D%03d.ADD", i);
+      tree.write(name, "Driver " + std::to_string(i) + "\r\n");
+      files.insert(name);
+    }
+    tree.write(lower ? "d000.adv" : "D000.ADV", "the driver that Enter chooses");
+    const std::map<std::string, std::string> calls =
+        calls_per_file(traced_run(tree, MIDI_SELECT_PROGRAM), files);
+    int index = 0;
+    for (const std::string& file : files) {
+      const std::string made = calls.count(file) ? calls.at(file) : "(none)";
+      const bool read = index++ < 100;
+      if (file == *files.rbegin()) continue;  // its calls run on into the menu
+      if (read) {
+        EXPECT_EQ(made.rfind("stat open fstat ", 0), 0u) << file << ": " << made;
+      } else {
+        EXPECT_EQ(made, "stat") << file;
+      }
+    }
+  }
+}
+
 }  // namespace
