@@ -13,6 +13,7 @@
 #include "console.h"
 #include "console_backend.h"
 #include "critical_error.h"
+#include "death_screen.h"
 #include "demo_screens.h"
 #include "dos_faults.h"
 #include "exit_status.h"
@@ -252,26 +253,7 @@ TEST(SoundFlow, RetryAtTheDiskErrorPromptCompletesTheBatchFile) {
   expect_final_choice_screen();
 }
 
-// Presents the screen as a line on stderr, so a death test can see what the program left.
-void report_screen(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
-  const screen shown(cells, cells + screen_cell_count);
-  std::string top = screen_test::row_text(shown, 1);
-  top.erase(top.find_last_not_of(' ') + 1);
-  screen expected = plain_screen();
-  put_text(expected, 1, 1, top, plain_attribute);
-  fprintf(stderr, "[%s] rest %s, cursor %d,%d type %d\n", top.c_str(),
-          screen_test::same_screen(expected, shown) ? "blank" : "written", cursor_column,
-          cursor_row, cursor_type);
-}
-
-int no_key() {
-  fprintf(stderr, "waited for a key\n");
-  return key_escape;
-}
-
-void no_bell() {}
-
-const console_backend reporting_backend = {report_screen, no_key, no_bell};
+using death_screen::reporting_backend;
 
 // The allocator fails at the first request, the first resize or a later one: the program ends
 // with the message alone on a white-on-black screen and status 1, and writes no batch file.
@@ -293,6 +275,29 @@ TEST(SoundFlowDeathTest, RunningOutOfMemoryEndsWithStatus1AndNoBatchFile) {
         "\\[Not Enough Memory for SoundList!\\] rest blank, cursor 33,2 type 2\n");
     EXPECT_FALSE(dir.exists("SOUNDSEL.BAT"));
   }
+}
+
+// The directory search itself finds no room (the seam fails find first as a listing that runs
+// out of memory does): the same answer, where the list would otherwise show empty.
+int search_out_of_memory(dos_call call, const char*, uint16_t) {
+  return call == dos_call::find_first ? ENOMEM : 0;
+}
+
+TEST(SoundFlowDeathTest, TheSearchRunningOutOfMemoryEndsWithStatus1AndNoBatchFile) {
+  scratch_directory dir;
+  write_drivers(dir, 4);
+  EXPECT_EXIT(
+      {
+        dos_set_fault_hook(search_out_of_memory);
+        console_reset();
+        console_set_backend(&reporting_backend);
+        run_sound_select();
+        fprintf(stderr, "returned\n");
+        _exit(100);
+      },
+      ::testing::ExitedWithCode(exit_out_of_memory),
+      "\\[Not Enough Memory for SoundList!\\] rest blank, cursor 33,2 type 2\n");
+  EXPECT_FALSE(dir.exists("SOUNDSEL.BAT"));
 }
 
 }  // namespace
