@@ -14,8 +14,8 @@ namespace {
 
 // The description is the file's first text: at most 40 bytes are read in text mode.
 constexpr size_t description_bytes_read = 40;
-constexpr size_t base_name_limit = 8;
-constexpr char out_of_memory_message[] = "Not Enough Memory for MidiList!\n";  // a DOS base name; keeps "NAME.ADV" within 12 characters
+constexpr size_t base_name_limit = 8;  // a DOS base name; keeps "NAME.ADV" within 12 characters
+constexpr char out_of_memory_message[] = "Not Enough Memory for MidiList!\n";
 
 // file_name := the found name up to its first '.', followed by ".ADV".
 void set_driver_name(midi_driver_entry* entry, const char* found_name) {

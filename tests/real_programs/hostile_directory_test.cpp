@@ -146,9 +146,8 @@ TEST_F(HostileDirectory, RunningOutOfMemoryWhileListingIsSaidAndEndsWithStatus1)
                {SOUND_SELECT_PROGRAM, "SOUNDSEL.BAT", "Not Enough Memory for SoundList!"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
-    const run_result result =
-        hostile::run("prlimit --data=1048576 " + hostile::quoted(c.program), tree.work(),
-                     c.message, [](tmux_test::tmux_session&) {});
+    const run_result result = hostile::run("prlimit --data=1048576 " + hostile::quoted(c.program),
+                                           tree.work(), c.message, [](tmux_test::tmux_session&) {});
     ASSERT_TRUE(result.listed) << result.list_screen.dump();
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.status, exit_out_of_memory);

@@ -5,9 +5,9 @@
 // system delivers the same order. find next walks them. Each match's details are looked at when
 // it is delivered, as DOS reads the directory entry then, by its name: a match that is gone or
 // no regular file by then is passed over. Nothing is opened: the open that may follow takes the
-// match from where the search found it (dos_delivered_file.h). The search state in the block's reserved bytes is the
-// snapshot's number and the index of the next match; a new search replaces the snapshot, after
-// which a block of an earlier search has no more files.
+// match from where the search found it (dos_delivered_file.h). The search state in the block's
+// reserved bytes is the snapshot's number and the index of the next match; a new search replaces
+// the snapshot, after which a block of an earlier search has no more files.
 
 #include <dirent.h>
 #include <errno.h>
