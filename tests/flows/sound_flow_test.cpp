@@ -255,16 +255,34 @@ TEST(SoundFlow, RetryAtTheDiskErrorPromptCompletesTheBatchFile) {
 
 using death_screen::reporting_backend;
 
-// The allocator fails at the first request, the first resize or a later one: the program ends
-// with the message alone on a white-on-black screen and status 1, and writes no batch file.
+// Where memory runs out, for the directory search on the seam (which fails find first as a
+// listing that finds no room does), or for the catalogue's allocator.
+struct memory_case {
+  const char* name;
+  bool search_fails;
+  int failing_request;  // the allocator's, -1 for none
+};
+
+int search_out_of_memory(dos_call call, const char*, uint16_t) {
+  return call == dos_call::find_first ? ENOMEM : 0;
+}
+
+// The allocator fails at the first request, the first resize or a later one, or the search finds
+// no room, where the list would otherwise show empty: the program ends with the message alone
+// on a white-on-black screen and status 1, and writes no batch file.
 TEST(SoundFlowDeathTest, RunningOutOfMemoryEndsWithStatus1AndNoBatchFile) {
-  for (const int failing_request : {0, 1, 3}) {
-    SCOPED_TRACE("request " + std::to_string(failing_request) + " fails");
+  const memory_case cases[] = {{"request 0 fails", false, 0},
+                               {"request 1 fails", false, 1},
+                               {"request 3 fails", false, 3},
+                               {"the search finds no room", true, -1}};
+  for (const memory_case& c : cases) {
+    SCOPED_TRACE(c.name);
     scratch_directory dir;
     write_drivers(dir, 4);
     EXPECT_EXIT(
         {
-          sound_test::counted_memory memory(failing_request);
+          sound_test::counted_memory memory(c.failing_request);
+          if (c.search_fails) dos_set_fault_hook(search_out_of_memory);
           console_reset();
           console_set_backend(&reporting_backend);
           run_sound_select();
@@ -275,29 +293,6 @@ TEST(SoundFlowDeathTest, RunningOutOfMemoryEndsWithStatus1AndNoBatchFile) {
         "\\[Not Enough Memory for SoundList!\\] rest blank, cursor 33,2 type 2\n");
     EXPECT_FALSE(dir.exists("SOUNDSEL.BAT"));
   }
-}
-
-// The directory search itself finds no room (the seam fails find first as a listing that runs
-// out of memory does): the same answer, where the list would otherwise show empty.
-int search_out_of_memory(dos_call call, const char*, uint16_t) {
-  return call == dos_call::find_first ? ENOMEM : 0;
-}
-
-TEST(SoundFlowDeathTest, TheSearchRunningOutOfMemoryEndsWithStatus1AndNoBatchFile) {
-  scratch_directory dir;
-  write_drivers(dir, 4);
-  EXPECT_EXIT(
-      {
-        dos_set_fault_hook(search_out_of_memory);
-        console_reset();
-        console_set_backend(&reporting_backend);
-        run_sound_select();
-        fprintf(stderr, "returned\n");
-        _exit(100);
-      },
-      ::testing::ExitedWithCode(exit_out_of_memory),
-      "\\[Not Enough Memory for SoundList!\\] rest blank, cursor 33,2 type 2\n");
-  EXPECT_FALSE(dir.exists("SOUNDSEL.BAT"));
 }
 
 }  // namespace
