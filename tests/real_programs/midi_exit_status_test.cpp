@@ -80,7 +80,7 @@ const std::string no_free_descriptor = "exec prlimit --nofile=5 ";
 std::string swapped_for(const char* device) {
   return std::string("export LD_PRELOAD=") + hostile::quoted(OPEN_FAULT_SHIM) +
          " SWAP_ON_OPEN_NAME=SYNTH.ADV SWAP_ON_OPEN_TARGET=" + device +
-         "; exec prlimit --fsize=100000 ";
+         " ASAN_OPTIONS=verify_asan_link_order=0; exec prlimit --fsize=100000 ";
 }
 
 class MidiExitStatus : public testing::TestWithParam<status_case> {
