@@ -10,10 +10,10 @@
 
 #include "dos_path.h"
 
-// Remembers that the search delivered the DOS name dos_path (the search's directory as given,
-// then the delivered name) from the entry at listed_path. What was remembered before is
+// Remembers that the search delivered the DOS name directory + name (the search's directory as
+// given, then the delivered name) from the entry at listed_path. What was remembered before is
 // forgotten; so is a path that does not fit.
-void keep_delivered_file(const char* dos_path, const char* listed_path);
+void keep_delivered_file(const char* directory, const char* name, const char* listed_path);
 
 // The entry's path in listed when dos_path is the DOS name the search delivered last (it is
 // then forgotten), else false.

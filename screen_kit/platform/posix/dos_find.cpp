@@ -111,19 +111,9 @@ bool match_path(const indexed_entry& match, host_path* path_out) {
   return true;
 }
 
-// The match's details, links followed; false when it is gone or no regular file.
-bool look_at_regular_file(const indexed_entry& match, struct stat* info) {
-  host_path path;
-  return match_path(match, &path) && stat(path.text, info) == 0 && S_ISREG(info->st_mode);
-}
-
-// Tells an open that may follow where the search found the match it delivered.
-void keep_for_the_open(const indexed_entry& match, const find_block& found) {
-  host_path listed, given = current.given;
-  if (!match_path(match, &listed) || strlen(given.text) + sizeof found.name > sizeof given.text)
-    return;  // the search's call has forgotten the match before
-  strcat(given.text, found.name);
-  keep_delivered_file(given.text, listed.text);
+// The match's path and details, links followed; false when it is gone or no regular file.
+bool look_at_regular_file(const indexed_entry& match, host_path* path, struct stat* info) {
+  return match_path(match, path) && stat(path->text, info) == 0 && S_ISREG(info->st_mode);
 }
 
 // The index after the run of matches equal to match `index` but for case.
@@ -158,10 +148,11 @@ void write_state(find_block* found, uint32_t next) {
 // or ends the search.
 uint16_t deliver(find_block* found, uint32_t index) {
   for (; index < current.count; ++index) {
+    host_path path;
     struct stat info;
-    if (!look_at_regular_file(current.matches[index], &info)) continue;
+    if (!look_at_regular_file(current.matches[index], &path, &info)) continue;
     describe(current.matches[index], info, found);
-    keep_for_the_open(current.matches[index], *found);
+    keep_delivered_file(current.given.text, found->name, path.text);  // for the open that follows
     write_state(found, end_of_equal_names(index));
     return dos_ok;
   }
