@@ -3,8 +3,10 @@
 // calls come between; a match that nobody opens is never opened, and nothing is left open.
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_delivered_file.h"
 #include "dos_fixture.h"
 #include "dos_services.h"
 
@@ -199,4 +202,30 @@ TEST_F(DosDeliveredFile, LeavesNoDescriptorAndTheHandlesAsTheyWouldBe) {
   EXPECT_EQ(open_descriptors(), before) << "after a create";
 }
 
+// Keeping a match forgets the one kept before, which is then no longer taken; a path too long to
+// record keeps nothing.
+TEST_F(DosDeliveredFile, KeepingAMatchForgetsTheOneKeptBefore) {
+  struct keep_case {
+    const char* name;
+    std::string second_listed;
+    bool second_kept;
+  };
+  const keep_case cases[] = {
+      {"another file", root + "/b.add", true},
+      {"a path too long to record", root + "/" + std::string(PATH_MAX, 'b'), false},
+  };
+  for (const keep_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keep_delivered_file("", "A.ADD", (root + "/a.add").c_str());
+    keep_delivered_file("", "B.ADD", c.second_listed.c_str());
+    host_path listed{};
+    EXPECT_FALSE(take_delivered_file("A.ADD", &listed)) << "the match kept before";
+    EXPECT_EQ(take_delivered_file("B.ADD", &listed), c.second_kept);
+    if (c.second_kept) {
+      EXPECT_EQ(listed.text, c.second_listed);
+    }
+    EXPECT_FALSE(take_delivered_file("B.ADD", &listed)) << "taken once only";
+    forget_delivered_file();
+  }
+}
 }  // namespace

@@ -24,11 +24,9 @@ from dataclasses import dataclass
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-HERE = Path(__file__).resolve().parent
-sys.path[:0] = [str(HERE), str(HERE.parent / "dos" / "critical"),
-                str(HERE.parent / "dos" / "feeder")]
+import fat_image  # noqa: E402
 import real_dos  # noqa: E402
-from critical_test import dialog_cells, terminated_screen  # noqa: E402
+from prompt_screens import dialog_cells, terminated_screen  # noqa: E402
 from qemu_machine import MachineError  # noqa: E402
 
 SKIPPED_STATUS = 77  # CTest's SKIP_RETURN_CODE of these tests
@@ -42,11 +40,13 @@ SOUND_BATCH = b"PCM8.COM>NUL\r\nPART2\r\n"
 FIRST_SOUND_BATCH = b"AW16.COM>NUL\r\nPART2\r\n"
 MIDI_BATCH = b"VELTRO 64>NUL\r\nPART3\r\n"
 BIG_DRIVER_BYTES = 800000  # with its copy more than a 1.44 MB floppy holds
+COPIED_DRIVER_BYTES = 640000  # with its copy less
+COPY_CHUNK_BYTES = 65024  # what one read and one write of the copy move
 SWAP_SECONDS = 3
 EMPTY_DRIVE_WAIT = 60  # DOS tries an empty drive for some seconds before int 24h
 
 
-BUILD = HERE.parents[1] / "build"  # the default preset's tree, for a run by hand
+BUILD = Path(__file__).resolve().parents[2] / "build"  # the default preset's tree, for a run by hand
 
 
 def disk_image():
@@ -58,9 +58,9 @@ def recorder(selector):
                           str(BUILD / "bin" / f"screen_recorder_{selector}"))
 
 
-def big_driver():
+def big_driver(size=BIG_DRIVER_BYTES):
     """Bytes whose every prefix tells where a cut copy ends."""
-    return bytes((i * 7 + i // 251) & 0xFF for i in range(BIG_DRIVER_BYTES))
+    return bytes((i * 7 + i // 251) & 0xFF for i in range(size))
 
 
 # The disks in B: at the start of a row.
@@ -70,19 +70,28 @@ def demo_disk(path):
 
 def demo_disk_in_sub(path):
     """The demo disk's files in \\SUB, the root empty."""
-    real_dos.blank_floppy(path)
-    real_dos.put_files(path, real_dos.read_files(disk_image()), "SUB")
+    fat_image.blank_floppy(path)
+    fat_image.put_files(path, fat_image.read_files(disk_image()), "SUB")
 
 
 def filling_disk(path):
     """One MIDI driver that the floppy holds once, and an earlier run's MIDISEL.BAT."""
-    real_dos.blank_floppy(path)
-    program = real_dos.read_files(disk_image())["SELMIDI.COM"]
-    real_dos.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
+    fat_image.blank_floppy(path)
+    program = fat_image.read_files(disk_image())["SELMIDI.COM"]
+    fat_image.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
                               "BIG.ADV": big_driver(), "MIDISEL.BAT": b"REM " * 200})
 
 
-DISKS = {"demo": demo_disk, "sub": demo_disk_in_sub, "filling": filling_disk}
+def copying_disk(path):
+    """One MIDI driver of ten copy chunks that the floppy holds twice."""
+    fat_image.blank_floppy(path)
+    program = fat_image.read_files(disk_image())["SELMIDI.COM"]
+    fat_image.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
+                              "BIG.ADV": big_driver(COPIED_DRIVER_BYTES)})
+
+
+DISKS = {"demo": demo_disk, "sub": demo_disk_in_sub, "filling": filling_disk,
+         "copying": copying_disk}
 
 
 @dataclass(frozen=True)
@@ -107,6 +116,9 @@ class Case:
     cpu: str = None
     kernels: tuple = ("freedos", "edrdos")
     shown: str = None  # a line that the final screen shows
+    # Writes to the sector that this byte of the copy's VELTRO.ADV lands in fail until the disk
+    # is taken out and put back ("reinsert").
+    failing_byte: int = None
 
 
 def chain_written(driver):
@@ -160,6 +172,17 @@ CASES = [
          written={"SOUNDSEL.BAT": FIRST_SOUND_BATCH}),
     # The copy fills the disk: creating MIDISEL.BAT anew frees the old file's clusters, so it
     # is written whole; VELTRO.ADV holds the driver's beginning.
+    # The disk fails in the middle of the copy's second write, is taken out and put back in:
+    # ESC leaves VELTRO.ADV with the first chunk alone, nothing allocated past it (fsck.fat),
+    # and no MIDISEL.BAT; R writes the chunk again and the install goes on.
+    Case("disk_fails_during_the_second_write_escape", "A:\\STATUS SELMIDI",
+         (("keys", "ret"), ("dialog",), ("reinsert",), ("keys", "esc"), ("terminated",)),
+         status=3, disk="copying", failing_byte=COPY_CHUNK_BYTES + COPY_CHUNK_BYTES // 2,
+         written={"VELTRO.ADV": lambda files: files["BIG.ADV"][:COPY_CHUNK_BYTES]}),
+    Case("disk_fails_during_the_second_write_retry", "A:\\STATUS SELMIDI",
+         (("keys", "ret"), ("dialog",), ("reinsert",), ("keys", "r")),
+         status=0, disk="copying", failing_byte=COPY_CHUNK_BYTES + COPY_CHUNK_BYTES // 2,
+         written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": lambda files: files["BIG.ADV"]}),
     Case("disk_fills_during_the_copy", "A:\\STATUS SELMIDI", (("keys", "ret"),), status=4,
          disk="filling", written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": "prefix:BIG.ADV"}),
     # Ctrl-Break at the menu, at the advisory and at the dialog changes nothing, under either
@@ -236,7 +259,7 @@ class Expected:
             with tempfile.TemporaryDirectory(prefix="real-dos-expected-") as scratch:
                 fixture = Path(scratch) / "disk"
                 fixture.mkdir()
-                for name, data in real_dos.read_files(disk_image()).items():
+                for name, data in fat_image.read_files(disk_image()).items():
                     (fixture / name).write_bytes(data)
                 out = Path(scratch) / "out"
                 subprocess.run([recorder(selector), "--dir", str(fixture), "--keys", keys,
@@ -327,7 +350,7 @@ class RealDosTest(unittest.TestCase):
         """Waits until the screen shows cells (and the cursor is hidden, if asked); on time
         out names the first differing cells."""
         def condition(screen):
-            return not differences(screen, cells) and screen.cursor_hidden() >= cursor_hidden
+            return not differences(screen, cells) and (not screen.cursor_shown) >= cursor_hidden
         try:
             return machine.wait_for(condition, timeout, what=what)
         except MachineError as error:
@@ -340,15 +363,17 @@ class RealDosTest(unittest.TestCase):
     def run_case(self, case):
         disk = self.scratch / "DISK.IMG"
         DISKS[case.disk](disk)
-        before = real_dos.read_files(disk, case.cd)
+        before = fat_image.read_files(disk, case.cd)
         before_image = disk.read_bytes()
         spare = self.scratch / "SPARE.IMG"  # what "insert disk" puts back: the disk as it was
         spare.write_bytes(before_image)
         blank = self.scratch / "BLANK.IMG"
-        real_dos.blank_floppy(blank)
+        fat_image.blank_floppy(blank)
         inserted = disk
+        failing_sector = (None if case.failing_byte is None
+                          else real_dos.sector_of_new_file(disk, case.failing_byte))
         with real_dos.DosMachine(self.kernel, self.scratch, disk, case.read_only,
-                                 case.cpu) as dos:
+                                 case.cpu, failing_sector) as dos:
             machine = dos.machine
             signs = self.watch_for_break_signs(machine)
             self.wait(machine, lambda s: real_dos.at_prompt(s) and s.cursor[0] <= 1,
@@ -424,6 +449,10 @@ class RealDosTest(unittest.TestCase):
             machine.sendkey("ctrl-pause")
         elif kind == "eject":
             machine.eject()
+        elif kind == "reinsert":  # the disk in the drive taken out and put back
+            machine.eject()
+            machine.change(inserted)
+            machine.wait_for_bios_seconds(SWAP_SECONDS)
         elif kind == "insert":
             inserted = spare if args[0] == "disk" else blank
             machine.eject()  # the disk in the drive comes out first, as by hand
@@ -449,9 +478,9 @@ class RealDosTest(unittest.TestCase):
                              f"a dialog after the end:\n{final.text()}")
 
     def check_disk(self, case, image, before, before_image):
-        clean, report = real_dos.fsck(image)
+        clean, report = fat_image.fsck(image)
         self.assertTrue(clean, f"fsck.fat -n:\n{report}")
-        after = real_dos.read_files(image, case.cd)
+        after = fat_image.read_files(image, case.cd)
         if case.written is None:
             self.assertEqual(image.read_bytes(), before_image, "the disk is unchanged")
             return

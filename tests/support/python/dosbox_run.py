@@ -17,7 +17,8 @@ and, of the DOS side only:
   OUT/feeder.txt       the feeder's whole line: status, ranout, aborted, answers (the int 24h
                        handler's answers in order), errors (screen files it could not write), cwd,
                        abandoned (the handler did not return), inside (its DOS calls outside
-                       the set documented as usable there), breaks, breakflag, int1b (Ctrl-Break)
+                       the set documented as usable there), breaks, breakflag, int1b (Ctrl-Break),
+                       break (DOS's break checking after the program)
   OUT/e/               any other file written on E: (e.g. by a tool of the run)
 
 Used as a command (exit status 0 when the run completed) or imported (run() returns a RunResult).
@@ -45,11 +46,11 @@ import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
 
+import fat_image
+from text_screen import TextScreen
+
 # Why a run cannot be made here; the tests skip with it.
 DOSBOX_MISSING = "dosbox is not installed (scripts/install-deps.sh test installs it)"
-SCREEN_FILE_BYTES = 4004
-SCREEN_COLUMNS = 80
-SCREEN_ROWS = 25
 RANOUT_STATUS = 238
 BREAK_STATUS = 237  # the feeder's int 23h ended the program: a break reached DOS
 MAX_KEYS = 998  # screen files are numbered 000 to 999: one per key, and the final one
@@ -97,11 +98,17 @@ def feeder_critical_flag(critical):
     return f"/{letters[kind]}:{name.upper()}" + (f":{count}" if count else "")
 
 
-def feeder_flags(critical, no_fail, directory_errors=0, error_code=None, break_at=None):
+def feeder_flags(critical, no_fail, directory_errors=0, error_code=None, break_at=None,
+                 output_error=False, abort_first=False, break_on=False):
     """directory_errors: how many changes of directory (3Bh) raise a critical error too;
     error_code: the critical errors' DOS error code (DI), "drive not ready" when None;
-    break_at: a file name whose first open or create gets Ctrl-Break pressed during it."""
+    break_at: a file name whose first open or create gets Ctrl-Break pressed during it;
+    output_error: the first write to standard output raises a critical error too;
+    abort_first: the int 24h the program starts with answers abort, as DOS's does after A;
+    break_on: DOS's break checking (BREAK) is on when the program starts."""
     flags = [feeder_critical_flag(critical)] if critical else []
+    flags += [flag for flag, wanted in (("/W", output_error), ("/A", abort_first),
+                                        ("/K", break_on)) if wanted]
     if break_at:
         if not DOS_NAME.match(break_at.upper()):
             raise ValueError(f"break_at: not a DOS file name: {break_at}")
@@ -111,38 +118,6 @@ def feeder_flags(critical, no_fail, directory_errors=0, error_code=None, break_a
     if error_code is not None:
         flags.append(f"/E:{int(error_code)}")
     return flags + (["/N"] if no_fail else [])
-
-
-@dataclass
-class Screen:
-    """One screen file: 80x25 cells of (character, attribute), then the cursor."""
-
-    data: bytes
-
-    @classmethod
-    def read(cls, path):
-        data = Path(path).read_bytes()
-        if len(data) != SCREEN_FILE_BYTES:
-            raise ValueError(f"{path}: {len(data)} bytes, not {SCREEN_FILE_BYTES}")
-        return cls(data)
-
-    def cell(self, row, column):
-        """(character, attribute) at 0-based row and column."""
-        offset = (row * SCREEN_COLUMNS + column) * 2
-        return self.data[offset], self.data[offset + 1]
-
-    def text(self, row):
-        """The characters of a 0-based row, as CP437 text."""
-        return bytes(self.cell(row, c)[0] for c in range(SCREEN_COLUMNS)).decode("cp437")
-
-    @property
-    def cursor(self):
-        """(column, row, start line, end line)."""
-        return tuple(self.data[4000:4004])
-
-    def render(self):
-        """The screen as 25 lines of text, for failure messages."""
-        return "\n".join(self.text(row) for row in range(SCREEN_ROWS))
 
 
 @dataclass
@@ -158,6 +133,7 @@ class RunResult:
     breaks: int  # DOS calls that found a break left pending and acted on it (see keyfeed.S)
     break_flag_left: bool  # the BIOS's break flag after the program
     int1b_kept: bool  # int 1Bh after the program as before it
+    break_checking: bool  # DOS's break checking (BREAK) after the program
     write_errors: int
     stamps: list = field(default_factory=list)  # ("get" | "set", time, date)
     video_modes: list = field(default_factory=list)  # (mode, columns, rows) of each screen
@@ -167,7 +143,7 @@ class RunResult:
         return sorted((self.out / "screens").glob("*.scr"))
 
     def screens(self):
-        return [Screen.read(path) for path in self.screen_paths]
+        return [TextScreen.read(path) for path in self.screen_paths]
 
 
 def dos_name(path, fallback):
@@ -183,24 +159,6 @@ def directory_drive(c_dir):
 def floppy_drive(image):
     """The DOSBox commands that make a floppy image drive A:, the current drive."""
     return [f'imgmount a "{image}" -t floppy', "a:"]
-
-
-def make_floppy(image, directory):
-    """A 1.44 MB FAT12 image holding the files of directory (no subdirectories)."""
-    mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
-    subprocess.run(["mformat", "-f", "1440", "-C", "-i", str(image), "::"], env=mtools, check=True)
-    names = sorted(str(path) for path in directory.iterdir())
-    if names:
-        subprocess.run(["mcopy", "-m", "-i", str(image), *names, "::"], env=mtools, check=True)
-
-
-def read_floppy(image, directory):
-    """directory becomes what the image holds."""
-    shutil.rmtree(directory)
-    directory.mkdir()
-    mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
-    subprocess.run(["mcopy", "-n", "-m", "-i", str(image), "::*", str(directory)], env=mtools,
-                   check=True, stdout=subprocess.DEVNULL)
 
 
 @dataclass(frozen=True)
@@ -302,14 +260,15 @@ def collect_outputs(out, e_dir):
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
         batch=None, cwd=None, keep_work=False, floppy=False, tail=None, directory_errors=0,
-        error_code=None, break_at=None, machine=DEFAULT_MACHINE, tools=()):
+        error_code=None, break_at=None, machine=DEFAULT_MACHINE, tools=(), output_error=False,
+        abort_first=False, break_on=False):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
     machine: the emulated machine (Machine). tools: more programs for D:, which program may run
     (e.g. program LEAVEMEM.COM with a tail that names D:\\SELMIDI.COM).
     cwd: a directory of the fixture to start in instead of its root.
     floppy: the fixture goes on a floppy image mounted as A:, the current drive.
     tail: the program's command tail (DOS gives it with the blank before it), otherwise empty.
-    directory_errors, error_code: see feeder_flags."""
+    directory_errors, error_code, output_error, abort_first, break_on: see feeder_flags."""
     out = Path(out).resolve()
     fixture_dir = Path(fixture_dir)
     if not fixture_dir.is_dir():
@@ -317,13 +276,14 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     for path in (feeder, program):
         if not Path(path).is_file():
             raise RunError(f"no such file {path}")
-    flags = feeder_flags(critical, no_fail, directory_errors, error_code, break_at)
+    flags = feeder_flags(critical, no_fail, directory_errors, error_code, break_at,
+                         output_error, abort_first, break_on)
     if tail is not None:
         flags.append("/T " + tail)  # the feeder hands on everything after "/T "
     words = key_words(keys)
     if shutil.which("dosbox") is None:
         raise RunError(DOSBOX_MISSING)
-    if floppy and (cwd or batch or shutil.which("mformat") is None):
+    if floppy and (cwd or batch or fat_image.find_tool("mformat") is None):
         raise RunError("--floppy needs mtools (scripts/install-deps.sh installs them) and "
                        "takes neither --cwd nor --batch")
 
@@ -362,10 +322,12 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     image_dir = Path(tempfile.mkdtemp(prefix="dosbox-floppy-"))
     try:
         image = image_dir / "floppy.img"
-        make_floppy(image, out / "c")
+        fat_image.floppy_of(image, out / "c")
         result = run_dosbox(out, floppy_drive(image), autoexec, d_files, timeout, keep_work,
                             machine)
-        read_floppy(image, out / "c")
+        shutil.rmtree(out / "c")
+        (out / "c").mkdir()
+        fat_image.read_into(image, out / "c")
         return result
     finally:
         shutil.rmtree(image_dir, ignore_errors=True)
@@ -450,6 +412,7 @@ def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work,
         breaks=int(fields.get("breaks", "0")),
         break_flag_left=fields.get("breakflag") == "1",
         int1b_kept=fields.get("int1b") == "1",
+        break_checking=fields.get("break") == "1",
         write_errors=int(fields.get("errors", "0")),
         stamps=parse_stamps((out / "stamps.txt").read_text()),
         video_modes=parse_video_modes((out / "video.bin").read_bytes()),
