@@ -163,7 +163,7 @@ class model_terminal {
     if (parameters.empty()) pen_ = model_cell{};
     for (size_t k = 0; k < parameters.size(); ++k) {
       const int p = parameters[k];
-      if (p == 0) pen_ = model_cell{};
+      if (p <= 0) pen_ = model_cell{};  // an empty parameter is 0
       if (p == 1) pen_.bold = true;
       if (p == 5) pen_.blink = true;
       if (p == 7) pen_.reverse = true;

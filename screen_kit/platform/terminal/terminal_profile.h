@@ -15,8 +15,11 @@ struct terminal_profile {
   bool utf8;        // glyphs as UTF-8; otherwise the PC set, or ASCII and the line-drawing set
   bool pc_charset;  // not UTF-8, and the entry has the PC set: code page 437 bytes as they are
   colour_mode colours;
-  bool ansi_moves;         // cursor moves in the standard forms, so short relative ones are safe
-  bool ansi_styles;        // SGR in the standard forms, so several combine in one sequence
+  bool ansi_moves;  // cursor moves in the standard forms, so short relative ones are safe
+  // Every SGR string of the entry (bold, blink, reverse, each colour) has the form ESC [
+  // parameters m, so one sequence carries several: their parameters joined with ';'.
+  bool joined_styles;
+  bool empty_reset;        // the entry resets with ESC [ m: an empty parameter resets (ESC [ ; 1 m)
   bool linefeed_down;      // LF moves one row down in the same column (no output translation)
   bool erase_fills;        // erasing characters fills them with the current background colour
   bool repeats;            // REP in the standard form repeats the glyph just sent
