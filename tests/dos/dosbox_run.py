@@ -17,7 +17,8 @@ and, of the DOS side only:
   OUT/feeder.txt       the feeder's whole line: status, ranout, aborted, answers (the int 24h
                        handler's answers in order), errors (screen files it could not write), cwd,
                        abandoned (the handler did not return), inside (its DOS calls outside
-                       the set documented as usable there), breaks, breakflag, int1b (Ctrl-Break)
+                       the set documented as usable there), breaks, breakflag, int1b (Ctrl-Break),
+                       break (DOS's break checking after the program)
   OUT/e/               any other file written on E: (e.g. by a tool of the run)
 
 Used as a command (exit status 0 when the run completed) or imported (run() returns a RunResult).
@@ -97,11 +98,17 @@ def feeder_critical_flag(critical):
     return f"/{letters[kind]}:{name.upper()}" + (f":{count}" if count else "")
 
 
-def feeder_flags(critical, no_fail, directory_errors=0, error_code=None, break_at=None):
+def feeder_flags(critical, no_fail, directory_errors=0, error_code=None, break_at=None,
+                 output_error=False, abort_first=False, break_on=False):
     """directory_errors: how many changes of directory (3Bh) raise a critical error too;
     error_code: the critical errors' DOS error code (DI), "drive not ready" when None;
-    break_at: a file name whose first open or create gets Ctrl-Break pressed during it."""
+    break_at: a file name whose first open or create gets Ctrl-Break pressed during it;
+    output_error: the first write to standard output raises a critical error too;
+    abort_first: the int 24h the program starts with answers abort, as DOS's does after A;
+    break_on: DOS's break checking (BREAK) is on when the program starts."""
     flags = [feeder_critical_flag(critical)] if critical else []
+    flags += [flag for flag, wanted in (("/W", output_error), ("/A", abort_first),
+                                        ("/K", break_on)) if wanted]
     if break_at:
         if not DOS_NAME.match(break_at.upper()):
             raise ValueError(f"break_at: not a DOS file name: {break_at}")
@@ -158,6 +165,7 @@ class RunResult:
     breaks: int  # DOS calls that found a break left pending and acted on it (see keyfeed.S)
     break_flag_left: bool  # the BIOS's break flag after the program
     int1b_kept: bool  # int 1Bh after the program as before it
+    break_checking: bool  # DOS's break checking (BREAK) after the program
     write_errors: int
     stamps: list = field(default_factory=list)  # ("get" | "set", time, date)
     video_modes: list = field(default_factory=list)  # (mode, columns, rows) of each screen
@@ -302,14 +310,15 @@ def collect_outputs(out, e_dir):
 
 def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_fail=False,
         batch=None, cwd=None, keep_work=False, floppy=False, tail=None, directory_errors=0,
-        error_code=None, break_at=None, machine=DEFAULT_MACHINE, tools=()):
+        error_code=None, break_at=None, machine=DEFAULT_MACHINE, tools=(), output_error=False,
+        abort_first=False, break_on=False):
     """Runs program in DOSBox under the feeder; returns a RunResult or raises RunError.
     machine: the emulated machine (Machine). tools: more programs for D:, which program may run
     (e.g. program LEAVEMEM.COM with a tail that names D:\\SELMIDI.COM).
     cwd: a directory of the fixture to start in instead of its root.
     floppy: the fixture goes on a floppy image mounted as A:, the current drive.
     tail: the program's command tail (DOS gives it with the blank before it), otherwise empty.
-    directory_errors, error_code: see feeder_flags."""
+    directory_errors, error_code, output_error, abort_first, break_on: see feeder_flags."""
     out = Path(out).resolve()
     fixture_dir = Path(fixture_dir)
     if not fixture_dir.is_dir():
@@ -317,7 +326,8 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     for path in (feeder, program):
         if not Path(path).is_file():
             raise RunError(f"no such file {path}")
-    flags = feeder_flags(critical, no_fail, directory_errors, error_code, break_at)
+    flags = feeder_flags(critical, no_fail, directory_errors, error_code, break_at,
+                         output_error, abort_first, break_on)
     if tail is not None:
         flags.append("/T " + tail)  # the feeder hands on everything after "/T "
     words = key_words(keys)
@@ -450,6 +460,7 @@ def run_dosbox(out, drive_lines, autoexec, d_files, timeout, keep_work,
         breaks=int(fields.get("breaks", "0")),
         break_flag_left=fields.get("breakflag") == "1",
         int1b_kept=fields.get("int1b") == "1",
+        break_checking=fields.get("break") == "1",
         write_errors=int(fields.get("errors", "0")),
         stamps=parse_stamps((out / "stamps.txt").read_text()),
         video_modes=parse_video_modes((out / "video.bin").read_bytes()),

@@ -163,10 +163,39 @@ def at_prompt(screen):
     return PROMPT.match(screen.row_text(row)[:column]) is not None
 
 
-class DosMachine:
-    """One boot of a kernel with a copy of its floppy in A: and a disk image in B:."""
+def fat_geometry(image):
+    """(first data sector, bytes per cluster, bytes per sector, the first FAT's bytes) of a
+    FAT12 image."""
+    data = Path(image).read_bytes()
+    sector_bytes = int.from_bytes(data[11:13], "little")
+    cluster_sectors = data[13]
+    reserved = int.from_bytes(data[14:16], "little")
+    fats, fat_sectors = data[16], int.from_bytes(data[22:24], "little")
+    root_sectors = -(-int.from_bytes(data[17:19], "little") * 32 // sector_bytes)
+    fat = data[reserved * sector_bytes:(reserved + fat_sectors) * sector_bytes]
+    return (reserved + fats * fat_sectors + root_sectors, sector_bytes * cluster_sectors,
+            sector_bytes, fat)
 
-    def __init__(self, kernel, workdir, disk, read_only=False, cpu=None):
+
+def sector_of_new_file(image, offset):
+    """The sector that byte offset of the next file written on the image lands in, the file
+    taking the clusters from the first free one on, as on a disk filled from its start."""
+    data_start, cluster_bytes, sector_bytes, fat = fat_geometry(image)
+
+    def entry(cluster):
+        value = int.from_bytes(fat[cluster * 3 // 2:cluster * 3 // 2 + 2], "little")
+        return value >> 4 if cluster & 1 else value & 0xFFF
+    first_free = next(cluster for cluster in range(2, len(fat) * 2 // 3) if entry(cluster) == 0)
+    cluster = first_free + offset // cluster_bytes
+    return data_start + ((cluster - 2) * cluster_bytes + offset % cluster_bytes) // sector_bytes
+
+
+class DosMachine:
+    """One boot of a kernel with a copy of its floppy in A: and a disk image in B:. With
+    failing_sector, every write to that sector of B: fails (an I/O error, as a disk pulled out
+    or a bad sector gives), until another disk is put in."""
+
+    def __init__(self, kernel, workdir, disk, read_only=False, cpu=None, failing_sector=None):
         self.workdir = Path(workdir)
         self.boot = self.workdir / "BOOT.IMG"
         shutil.copyfile(boot_image(kernel), self.boot)
@@ -176,9 +205,15 @@ class DosMachine:
                               **MODE_PROGRAMS, **harness_tools()})
         self.disk = Path(disk)
         protect = ",readonly=on" if read_only else ""
+        disk_file = self.disk
+        if failing_sector is not None:
+            rules = self.workdir / "FAULTS.CFG"
+            rules.write_text(f'[inject-error]\nevent = "write_aio"\nerrno = "5"\n'
+                             f'sector = "{failing_sector}"\n')
+            disk_file = f"blkdebug:{rules}:{self.disk}"
         args = ["-boot", "a", "-net", "none", "-m", "16",
                 "-drive", f"file={self.boot},if=floppy,index=0,format=raw",
-                "-drive", f"file={self.disk},if=floppy,index=1,format=raw{protect}"]
+                "-drive", f"file={disk_file},if=floppy,index=1,format=raw{protect}"]
         if cpu:
             args += ["-cpu", cpu]
         self.machine = QemuMachine(args, self.workdir)

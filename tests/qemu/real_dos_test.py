@@ -42,6 +42,8 @@ SOUND_BATCH = b"PCM8.COM>NUL\r\nPART2\r\n"
 FIRST_SOUND_BATCH = b"AW16.COM>NUL\r\nPART2\r\n"
 MIDI_BATCH = b"VELTRO 64>NUL\r\nPART3\r\n"
 BIG_DRIVER_BYTES = 800000  # with its copy more than a 1.44 MB floppy holds
+COPIED_DRIVER_BYTES = 640000  # with its copy less
+COPY_CHUNK_BYTES = 65024  # what one read and one write of the copy move
 SWAP_SECONDS = 3
 EMPTY_DRIVE_WAIT = 60  # DOS tries an empty drive for some seconds before int 24h
 
@@ -58,9 +60,9 @@ def recorder(selector):
                           str(BUILD / "bin" / f"screen_recorder_{selector}"))
 
 
-def big_driver():
+def big_driver(size=BIG_DRIVER_BYTES):
     """Bytes whose every prefix tells where a cut copy ends."""
-    return bytes((i * 7 + i // 251) & 0xFF for i in range(BIG_DRIVER_BYTES))
+    return bytes((i * 7 + i // 251) & 0xFF for i in range(size))
 
 
 # The disks in B: at the start of a row.
@@ -82,7 +84,16 @@ def filling_disk(path):
                               "BIG.ADV": big_driver(), "MIDISEL.BAT": b"REM " * 200})
 
 
-DISKS = {"demo": demo_disk, "sub": demo_disk_in_sub, "filling": filling_disk}
+def copying_disk(path):
+    """One MIDI driver of ten copy chunks that the floppy holds twice."""
+    real_dos.blank_floppy(path)
+    program = real_dos.read_files(disk_image())["SELMIDI.COM"]
+    real_dos.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
+                              "BIG.ADV": big_driver(COPIED_DRIVER_BYTES)})
+
+
+DISKS = {"demo": demo_disk, "sub": demo_disk_in_sub, "filling": filling_disk,
+         "copying": copying_disk}
 
 
 @dataclass(frozen=True)
@@ -107,6 +118,9 @@ class Case:
     cpu: str = None
     kernels: tuple = ("freedos", "edrdos")
     shown: str = None  # a line that the final screen shows
+    # Writes to the sector that this byte of the copy's VELTRO.ADV lands in fail until the disk
+    # is taken out and put back ("reinsert").
+    failing_byte: int = None
 
 
 def chain_written(driver):
@@ -160,6 +174,17 @@ CASES = [
          written={"SOUNDSEL.BAT": FIRST_SOUND_BATCH}),
     # The copy fills the disk: creating MIDISEL.BAT anew frees the old file's clusters, so it
     # is written whole; VELTRO.ADV holds the driver's beginning.
+    # The disk fails in the middle of the copy's second write, is taken out and put back in:
+    # ESC leaves VELTRO.ADV with the first chunk alone, nothing allocated past it (fsck.fat),
+    # and no MIDISEL.BAT; R writes the chunk again and the install goes on.
+    Case("disk_fails_during_the_second_write_escape", "A:\\STATUS SELMIDI",
+         (("keys", "ret"), ("dialog",), ("reinsert",), ("keys", "esc"), ("terminated",)),
+         status=3, disk="copying", failing_byte=COPY_CHUNK_BYTES + COPY_CHUNK_BYTES // 2,
+         written={"VELTRO.ADV": lambda files: files["BIG.ADV"][:COPY_CHUNK_BYTES]}),
+    Case("disk_fails_during_the_second_write_retry", "A:\\STATUS SELMIDI",
+         (("keys", "ret"), ("dialog",), ("reinsert",), ("keys", "r")),
+         status=0, disk="copying", failing_byte=COPY_CHUNK_BYTES + COPY_CHUNK_BYTES // 2,
+         written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": lambda files: files["BIG.ADV"]}),
     Case("disk_fills_during_the_copy", "A:\\STATUS SELMIDI", (("keys", "ret"),), status=4,
          disk="filling", written={"MIDISEL.BAT": MIDI_BATCH, "VELTRO.ADV": "prefix:BIG.ADV"}),
     # Ctrl-Break at the menu, at the advisory and at the dialog changes nothing, under either
@@ -347,8 +372,10 @@ class RealDosTest(unittest.TestCase):
         blank = self.scratch / "BLANK.IMG"
         real_dos.blank_floppy(blank)
         inserted = disk
+        failing_sector = (None if case.failing_byte is None
+                          else real_dos.sector_of_new_file(disk, case.failing_byte))
         with real_dos.DosMachine(self.kernel, self.scratch, disk, case.read_only,
-                                 case.cpu) as dos:
+                                 case.cpu, failing_sector) as dos:
             machine = dos.machine
             signs = self.watch_for_break_signs(machine)
             self.wait(machine, lambda s: real_dos.at_prompt(s) and s.cursor[0] <= 1,
@@ -424,6 +451,10 @@ class RealDosTest(unittest.TestCase):
             machine.sendkey("ctrl-pause")
         elif kind == "eject":
             machine.eject()
+        elif kind == "reinsert":  # the disk in the drive taken out and put back
+            machine.eject()
+            machine.change(inserted)
+            machine.wait_for_bios_seconds(SWAP_SECONDS)
         elif kind == "insert":
             inserted = spare if args[0] == "disk" else blank
             machine.eject()  # the disk in the drive comes out first, as by hand

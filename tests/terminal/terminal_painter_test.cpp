@@ -446,12 +446,17 @@ struct profile_case {
   // not checked. The entry of such a row is used without xenl, rmam and smam.
   wrapping wraps;
   bool other_forms = false;  // cursor moves and colours in forms the painter cannot shorten
+  // Attributes spelt otherwise, so that every change of them goes out as the entry's reset and
+  // its strings; that reset leaves the PC set (SI, or the primary font), which is then selected
+  // again before a glyph that needs it.
+  bool other_attributes = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const profile_case& c) {
   return out << c.terminal_type << (c.utf8 ? " UTF-8 " : " ASCII ") << c.columns << "x" << c.rows
              << (c.wraps == at_once ? " wrapping at once" : "")
-             << (c.other_forms ? " other forms" : "");
+             << (c.other_forms ? " other forms" : "")
+             << (c.other_attributes ? " other attributes" : "");
 }
 
 class PainterOnTerminal : public testing::TestWithParam<profile_case> {
@@ -464,6 +469,12 @@ class PainterOnTerminal : public testing::TestWithParam<profile_case> {
       strcpy(caps.place_cursor, "\x1b[%i%p1%d;%p2%df");
       strcpy(caps.foreground_colour, "\x1b[38;5;%p1%dm");
       strcpy(caps.background_colour, "\x1b[48;5;%p1%dm");
+    }
+    if (GetParam().other_attributes) {
+      ASSERT_TRUE(caps.enter_pc_charset[0]) << "the entry has no PC set: its row must not say so";
+      strcpy(caps.bold, "\x1b[01m");
+      strcpy(caps.blink, "\x1b[05m");
+      strcpy(caps.reverse, "\x1b[07m");
     }
     if (GetParam().wraps == at_once) {
       caps.newline_glitch = false;
@@ -639,6 +650,8 @@ const profile_case profile_cases[] = {
     {"xterm-256color", true, 25, 80, at_once},
     {"linux", false, 25, 80, at_once},
     {"screen-256color", false, 25, 80, at_once},
+    {"linux", false, 25, 80, late, false, true},
+    {"ansi", false, 25, 80, at_once, false, true},
     // Wider and taller than the screen: a scroll must not fill the columns past it.
     {"xterm-256color", true, 43, 132, late},
     {"linux", false, 28, 110, late},

@@ -12,6 +12,7 @@
 #include "exit_status.h"
 #include "real_mode_address.h"
 #include "real_mode_call.h"
+#include "written_files.h"
 
 bool critical_error_running;
 bool root_change_deferred;
@@ -57,10 +58,12 @@ extern "C" uint8_t answer_critical_error(uint32_t dos_ax) {
   return give_up_call(dos_ax);
 }
 
-// Outside the handler, so dos_chdir makes the change; a critical error that it raises is failed
-// without the prompt (program_ending), and the program ends all the same.
+// Outside the handler, so the files being written can be cut to length and dos_chdir makes the
+// change; a critical error that they raise is failed without the prompt (program_ending), and
+// the program ends all the same.
 void end_after_terminate_answer() {
   termination_pending = false;
+  cut_written_files_to_length();
   if (root_change_deferred) {
     root_change_deferred = false;
     dos_chdir("\\");

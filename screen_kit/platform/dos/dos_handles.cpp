@@ -3,6 +3,7 @@
 #include "dos_call.h"
 #include "dos_services.h"
 #include "real_mode_address.h"
+#include "written_files.h"
 
 namespace {
 
@@ -33,17 +34,23 @@ uint16_t transfer(uint16_t ax, uint16_t handle, far_ptr buffer, uint16_t count, 
 }  // namespace
 
 uint16_t dos_open(const char* path, uint8_t mode, uint16_t* handle) {
-  return open_or_create(static_cast<uint16_t>(0x3d00 | mode), path, 0, handle);
+  const uint16_t error = open_or_create(static_cast<uint16_t>(0x3d00 | mode), path, 0, handle);
+  if (error == 0 && mode != dos_read_access) note_written_file(*handle);
+  return error;
 }
 
 uint16_t dos_create(const char* path, uint16_t attrib, uint16_t* handle) {
-  return open_or_create(0x3c00, path, attrib, handle);
+  const uint16_t error = open_or_create(0x3c00, path, attrib, handle);
+  if (error == 0) note_written_file(*handle);
+  return error;
 }
 
 uint16_t dos_close(uint16_t handle) {
   real_mode_registers registers = registers_for(0x3e00);
   registers.ebx = handle;
-  return dos_call(&registers);
+  const uint16_t error = dos_call(&registers);
+  if (error == 0) forget_written_file(handle);
+  return error;
 }
 
 uint16_t dos_read(uint16_t handle, far_ptr buffer, uint16_t count, uint16_t* done) {

@@ -1,6 +1,6 @@
 // Running a program on DOS, after what its command tail asks for: the text screen (in an
 // 80-column text mode, video_mode.h) and the BIOS keyboard, with the break keys the program's
-// own for the whole run (break_keys.h), then DOS's exit with the flow's status.
+// own for the whole run of the flow (break_keys.h), then DOS's exit with the flow's status.
 
 #include <stdint.h>
 #include <string.h>
@@ -8,6 +8,7 @@
 #include "bios_console.h"
 #include "break_keys.h"
 #include "command_line.h"
+#include "critical_error.h"
 #include "dos_services.h"
 #include "exit_status.h"
 #include "program_run.h"
@@ -31,7 +32,6 @@ void write_text(uint16_t handle, const char* text) {
 }  // namespace
 
 int run_program(const program_about& about, int (*flow)(), int, const char* const*) {
-  dos_take_break();
   const uint8_t length = static_cast<uint8_t>(dos_command_tail[0]);
   switch (dos_command_request(dos_command_tail + 1, length < 127 ? length : 127)) {
     case command_request::run:
@@ -47,6 +47,11 @@ int run_program(const program_about& about, int (*flow)(), int, const char* cons
       write_text(standard_error, " /?)\r\n");
       dos_exit(exit_bad_argument);
   }
+  // Our critical-error entry goes in before any other vector of ours, and from then on DOS never
+  // ends the program itself (critical_error.h), so dos_exit always gives back what is taken
+  // here. The help above keeps DOS's own handler: nothing of ours is in place yet.
+  dos_set_critical_error_hook(nullptr);
+  dos_take_break();
   dos_take_text_mode();
   bios_console_install();
   dos_exit(static_cast<uint8_t>(flow()));

@@ -40,8 +40,9 @@ void dos_take_text_mode() {
   set_video_mode(monochrome ? monochrome_text_mode : colour_text_mode);
 }
 
-void dos_give_back_video_mode() {
-  if (!mode_changed) return;
+bool dos_give_back_video_mode() {
+  if (!mode_changed) return false;
   mode_changed = false;
   set_video_mode(earlier_mode);
+  return true;
 }

@@ -5,5 +5,6 @@
 
 // Before the first draw.
 void dos_take_text_mode();
-// At the end (dos_exit): the mode of the start again, where the program changed it.
-void dos_give_back_video_mode();
+// At the end (dos_exit): the mode of the start again, where the program changed it. Whether it
+// did: the screen is then clear.
+bool dos_give_back_video_mode();

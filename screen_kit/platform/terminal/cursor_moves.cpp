@@ -1,12 +1,12 @@
-// Cursor moves: the cheapest of an absolute move, a relative one, line feeds, a carriage
-// return, or rewriting the cells on the way.
+// Cursor moves, each costed in bytes, the cheapest sent.
+
+#include "cursor_moves.h"
 
 #include <stdio.h>
 #include <string.h>
 
-#include "painter_parts.h"
-
-using namespace painter_parts;
+#include "cell_look.h"
+#include "pen.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ constexpr int move_buffer_size = 24;
 // ANSI terminal that waits to wrap until the next glyph (xenl the VT100 way), or whose margins
 // are off. Only a carriage return or an absolute move is sure to leave it then.
 bool stays_at_margin(const screen_painter* p) {
-  const terminal_caps& caps = p->profile->caps;
-  return p->profile->ansi_moves && (caps.newline_glitch || caps.margins_off[0]);
+  const terminal_caps& caps = p->pen.profile->caps;
+  return p->pen.profile->ansi_moves && (caps.newline_glitch || caps.margins_off[0]);
 }
 
 // The cursor column that stands for the last column's margin, where the terminal may be waiting
@@ -33,8 +33,8 @@ struct move {
 };
 
 void absolute_move(const screen_painter* p, int row, int column, move* m) {
-  if (!p->profile->ansi_moves) {
-    terminal_caps_format(m->bytes, sizeof m->bytes, p->profile->caps.place_cursor, row, column);
+  if (!p->pen.profile->ansi_moves) {
+    terminal_caps_format(m->bytes, sizeof m->bytes, p->pen.profile->caps.place_cursor, row, column);
     m->length = static_cast<int>(strlen(m->bytes));
   } else if (column == 0) {
     m->length = row == 0 ? snprintf(m->bytes, sizeof m->bytes, "\x1b[H")
@@ -72,8 +72,8 @@ int rewrite_cost(const screen_painter* p, int row, int column) {
   int cost = 0;
   for (int c = p->cursor_column; c < column; ++c) {
     const int32_t look = p->shown[row * screen_columns + c];
-    if (look == unknown_look || !current_style_shows(p, look)) return impossible;
-    cost += glyph_length(*p->profile, character_of(look));
+    if (look == unknown_look || !current_style_shows(&p->pen, look)) return impossible;
+    cost += glyph_length(*p->pen.profile, character_of(look));
   }
   return cost;
 }
@@ -84,7 +84,7 @@ void consider(move* best, const move& candidate) {
 
 void cheapest_move(const screen_painter* p, int row, int column, move* best) {
   absolute_move(p, row, column, best);
-  if (!p->profile->ansi_moves || p->cursor_row < 0) return;
+  if (!p->pen.profile->ansi_moves || p->cursor_row < 0) return;
   move candidate;
   if (p->cursor_column == margin_column(p)) {
     if (row != p->cursor_row) return;
@@ -110,7 +110,7 @@ void cheapest_move(const screen_painter* p, int row, int column, move* best) {
     return;
   }
   const int rows_down = row - p->cursor_row;
-  if (!p->profile->linefeed_down || rows_down < 1 || rows_down > 3) return;
+  if (!p->pen.profile->linefeed_down || rows_down < 1 || rows_down > 3) return;
   move across;
   horizontal_move(p->cursor_column, column, &across);
   if (rows_down + across.length < best->length) {
@@ -124,21 +124,21 @@ void cheapest_move(const screen_painter* p, int row, int column, move* best) {
 
 }  // namespace
 
-void painter_parts::move_cursor(screen_painter* p, int row, int column) {
+void move_cursor(screen_painter* p, int row, int column) {
   if (row == p->cursor_row && column == p->cursor_column) return;
   move best;
   cheapest_move(p, row, column, &best);
   if (best.rewrite_from >= 0) {
     for (int c = best.rewrite_from; c < column; ++c)
-      output_glyph(p, character_of(p->shown[row * screen_columns + c]));
+      output_glyph(&p->pen, character_of(p->shown[row * screen_columns + c]));
   } else {
-    output_bytes(p->out, best.bytes, best.length);
+    output_bytes(p->pen.out, best.bytes, best.length);
   }
   p->cursor_row = row;
   p->cursor_column = column;
 }
 
-void painter_parts::advance_cursor(screen_painter* p) {
+void advance_cursor(screen_painter* p) {
   if (p->cursor_column < 0) return;
   if (++p->cursor_column < p->columns) return;
   if (!stays_at_margin(p)) p->cursor_row = p->cursor_column = -1;  // wrapped, or not certain

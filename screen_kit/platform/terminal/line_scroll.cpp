@@ -1,8 +1,10 @@
-// Delete line and insert line in place of a scrolling region.
+// Delete line and insert line in place of a scrolling region: planned, and sent.
 
 #include "line_scroll.h"
 
 #include <string.h>
+
+#include "cursor_moves.h"
 
 namespace {
 
@@ -27,4 +29,11 @@ bool plan_line_scroll(const terminal_caps& caps, const region_scroll& scroll, li
   plan->delete_row = scroll.direction > 0 ? scroll.top : scroll.bottom;
   plan->insert_row = scroll.direction > 0 ? scroll.bottom : scroll.top;
   return true;
+}
+
+void output_line_scroll(screen_painter* p, const line_scroll& plan) {
+  move_cursor(p, plan.delete_row, 0);
+  output_text(p->pen.out, plan.delete_text);
+  move_cursor(p, plan.insert_row, 0);
+  output_text(p->pen.out, plan.insert_text);
 }

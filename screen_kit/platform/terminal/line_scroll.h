@@ -4,6 +4,7 @@
 // to the terminal's bottom, and the insert pushes them back down, so the rows outside the band
 // come back in place and only the inserted row is new: blank.
 
+#include "painter_state.h"
 #include "region_scroll.h"
 #include "terminal_caps.h"
 
@@ -15,3 +16,5 @@ struct line_scroll {
 
 // Pre: scroll.direction != 0. Returns false when the entry cannot delete and insert a line.
 bool plan_line_scroll(const terminal_caps& caps, const region_scroll& scroll, line_scroll* plan);
+// Sends the plan's delete and insert, each at its row, with the cursor moves to them.
+void output_line_scroll(screen_painter* p, const line_scroll& plan);

@@ -1,21 +1,19 @@
-// The painter: shadow copy, difference, glyphs and styles, and the choice of how each change
-// goes out. The cursor moves are in cursor_moves.cpp, a band scroll's steps in band_scroll.cpp.
+// The painter: the difference between the console's cells and the copy of what the terminal
+// shows, the way each run of changed cells goes out, and the order the rows and cells are
+// painted in. Glyphs and styles go out through the pen, the cursor through cursor_moves.h.
 
 #include "screen_painter.h"
 
-#include <stdio.h>
 #include <string.h>
 
+#include "band_scroll.h"
+#include "cell_look.h"
 #include "cleared_blank.h"
 #include "console.h"
-#include "cp437_unicode.h"
-#include "line_scroll.h"
-#include "painter_parts.h"
-#include "pc_charset.h"
-#include "region_scroll.h"
+#include "cursor_moves.h"
+#include "erase_run.h"
+#include "pen.h"
 #include "repeat_run.h"
-
-using namespace painter_parts;
 
 namespace {
 
@@ -25,142 +23,36 @@ int32_t look_of(const terminal_profile& profile, screen_cell cell) {
   return character | (cell.attribute << 8);
 }
 
-bool is_blank(uint8_t character) {
-  return character == ' ' || character == 0 || character == 0xFF;
-}
-
-// --- glyphs ------------------------------------------------------------------------------
-
-// The byte to send in the line-drawing set for character, or 0 when it is sent as text.
-char line_drawing_byte(const terminal_profile& profile, uint8_t character) {
-  if (profile.utf8) return 0;
-  const char letter = cp437_line_drawing_letter(character);
-  return letter ? profile.line_drawing[static_cast<unsigned char>(letter)] : 0;
-}
-
-// Whether character goes out as the one ASCII byte of the same code.
-bool sent_as_ascii(const terminal_profile& profile, uint8_t character) {
-  return character >= 0x20 && character < 0x7F && line_drawing_byte(profile, character) == 0;
-}
-
-// Terminals whose smacs shifts to G1 (SO) show letters until enacs has designated the
-// line-drawing set as G1; anything that resets the terminal may undo that, so it is sent once
-// after each clear, before the first line.
-void enter_line_drawing(screen_painter* p) {
-  const terminal_caps& caps = p->profile->caps;
-  if (!p->line_drawing_enabled) output_text(p->out, caps.enable_line_drawing);
-  p->line_drawing_enabled = true;
-  output_text(p->out, caps.enter_line_drawing);
-}
-
-// Whether drawing character where the painter stands would switch the character set first.
-bool switches_set(const screen_painter* p, uint8_t character) {
-  if (p->profile->pc_charset) return pc_charset_glyph(character).needs_set && !p->pc_charset_on;
-  return (line_drawing_byte(*p->profile, character) != 0) != p->line_drawing_on;
-}
-
-// Once selected, the PC set stays: ASCII shows the same in it.
-void output_pc_glyph(screen_painter* p, uint8_t character) {
-  const pc_glyph glyph = pc_charset_glyph(character);
-  if (switches_set(p, character)) output_text(p->out, p->profile->caps.enter_pc_charset);
-  p->pc_charset_on = p->pc_charset_on || glyph.needs_set;
-  output_char(p->out, glyph.byte);
-}
-
-void output_leave_sets(const screen_painter* p, output_buffer* out) {
-  if (p->line_drawing_on) output_text(out, p->profile->caps.exit_line_drawing);
-  if (p->pc_charset_on) output_text(out, p->profile->caps.exit_pc_charset);
-}
-
-}  // namespace
-
-namespace painter_parts {
-
-int glyph_length(const terminal_profile& profile, uint8_t character) {
-  if (!profile.utf8) return 1;
-  char bytes[3];
-  return cp437_to_utf8(character, bytes);
-}
-
-void output_glyph(screen_painter* p, uint8_t character) {
-  const terminal_profile& profile = *p->profile;
-  if (profile.utf8) {
-    char bytes[3];
-    output_bytes(p->out, bytes, cp437_to_utf8(character, bytes));
-    return;
-  }
-  if (profile.pc_charset) {
-    output_pc_glyph(p, character);
-    return;
-  }
-  const char drawing = line_drawing_byte(profile, character);
-  if (drawing && !p->line_drawing_on) enter_line_drawing(p);
-  if (!drawing && p->line_drawing_on) output_text(p->out, profile.caps.exit_line_drawing);
-  p->line_drawing_on = drawing != 0;
-  output_char(p->out, drawing ? drawing : cp437_ascii_fallback(character));
-}
-
-void set_style(screen_painter* p, const terminal_style& wanted) {
-  if (output_style_change(p->out, *p->profile, p->style_known ? &p->style : nullptr, wanted))
-    p->line_drawing_on = p->pc_charset_on = false;  // the terminal's reset left the sets too
-  p->style = wanted;
-  p->style_known = true;
-}
-
-void use_style(screen_painter* p, uint8_t attribute) {
-  set_style(p, style_of_attribute(*p->profile, attribute));
-}
-
-// Whether a cell of look shows as it should when written in the current style and set: a
-// cleared blank in any style that leaves it cleared, any other in its own.
-bool current_style_shows(const screen_painter* p, int32_t look) {
-  if (!p->style_known) return false;
-  if (switches_set(p, character_of(look))) return false;
-  if (look == cleared_look) return style_clears(p->style);
-  return same_style(style_of_attribute(*p->profile, attribute_of(look)), p->style);
-}
-
-}  // namespace painter_parts
-
-namespace {
-
 // --- cells -------------------------------------------------------------------------------
 
 // Whether the cell at the bottom right must be left alone: on a terminal that wraps at once
 // after the last column, writing it would scroll the whole screen up.
 bool bottom_right_scrolls(const screen_painter* p, int row, int column) {
-  const terminal_caps& caps = p->profile->caps;
+  const terminal_caps& caps = p->pen.profile->caps;
   return row == p->rows - 1 && column == p->columns - 1 && caps.auto_margins &&
          !caps.newline_glitch && !caps.margins_off[0];
 }
 
-// The number of cells from column on that look the same as it, for erasing them at once.
-int same_run(const screen_painter* p, const int32_t* looks, int row, int column) {
-  const int32_t look = looks[row * screen_columns + column];
-  int end = column + 1;
-  while (end < visible_columns(p) && looks[row * screen_columns + end] == look)
-    ++end;
-  return end - column;
+// The number of cells from column on that look the same as it, for sending them at once.
+int run_from(const screen_painter* p, const int32_t* looks, int row, int column) {
+  return same_run(looks + row * screen_columns, column, visible_columns(p));
+}
+
+void mark_shown(screen_painter* p, int row, int from, int to, int32_t look) {
+  for (int c = from; c < to; ++c)
+    p->shown[row * screen_columns + c] = look;
 }
 
 // Erases a run of blanks with one sequence where the terminal fills it with the background;
 // returns how many cells that covered, 0 when writing them is as cheap.
 int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
-  const uint8_t character = character_of(look);
-  if (!p->profile->erase_fills || look == cleared_look || (character != ' ' && character != 0))
-    return 0;
-  if (style_of_attribute(*p->profile, attribute_of(look)).reverse) return 0;
-  const int run = same_run(p, looks, row, column);
-  constexpr int move_after = 5;  // the usual cost of skipping the erased cells afterwards
-  char sequence[16];
-  const int length = snprintf(sequence, sizeof sequence, "\x1b[%dX", run);
-  if (run <= length + move_after) return 0;
-  use_style(p, attribute_of(look));
-  output_bytes(p->out, sequence, length);
-  for (int c = column; c < column + run; ++c)
-    p->shown[row * screen_columns + c] = look;
-  return run;
+  const erased_run erased = choose_erase(*p->pen.profile, look, run_from(p, looks, row, column));
+  if (!erased.cells) return 0;
+  use_style(&p->pen, attribute_of(look));
+  output_bytes(p->pen.out, erased.sequence, erased.length);
+  mark_shown(p, row, column, column + erased.cells, look);
+  return erased.cells;
 }
 
 // The style for a cleared blank when the current one would not leave it cleared: that of the
@@ -171,7 +63,7 @@ terminal_style style_for_cleared(const screen_painter* p, const int32_t* looks, 
   for (int c = column; c < visible_columns(p); ++c) {
     const int32_t look = looks[row * screen_columns + c];
     if (look == cleared_look) continue;
-    const terminal_style style = style_of_attribute(*p->profile, attribute_of(look));
+    const terminal_style style = style_of_attribute(*p->pen.profile, attribute_of(look));
     if (style_clears(style)) return style;
     break;
   }
@@ -183,43 +75,29 @@ void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
   p->shown[row * screen_columns + column] = look;
   if (bottom_right_scrolls(p, row, column)) return;
   if (look != cleared_look)
-    use_style(p, attribute_of(look));
-  else if (!p->style_known || !style_clears(p->style))
-    set_style(p, style_for_cleared(p, looks, row, column));
-  output_glyph(p, character_of(look));
+    use_style(&p->pen, attribute_of(look));
+  else if (!p->pen.style_known || !style_clears(p->pen.style))
+    set_style(&p->pen, style_for_cleared(p, looks, row, column));
+  output_glyph(&p->pen, character_of(look));
   advance_cursor(p);
 }
 
-// Sends a run of cells of one look as its glyph and a repeat count where the terminal repeats
-// and that is shorter; returns how many cells that covered, 0 when it is not. Only glyphs sent
-// as one ASCII byte are repeated: tmux ignores a repeat after a UTF-8 character, and which set
-// a terminal repeats a line-drawing glyph in is not sure. Nor does a run end next to the last
-// column: libvterm (the terminal of several editors) then takes the cursor for one waiting to
-// wrap, and wraps the glyph that follows.
+// Sends a run of cells of one look as its glyph and a repeat count where that pays; returns
+// how many cells that covered, 0 when it does not.
 int repeat_run(screen_painter* p, const int32_t* looks, int row, int column) {
-  const terminal_profile& profile = *p->profile;
   const int32_t look = looks[row * screen_columns + column];
-  const uint8_t character = character_of(look);
-  if (!profile.repeats || !sent_as_ascii(profile, character)) return 0;
-  int run = same_run(p, looks, row, column);
-  if (bottom_right_scrolls(p, row, column + run - 1)) --run;
-  if (column + run == p->columns - 1) --run;
-  char sequence[repeat_sequence_size];
-  const int length = repeat_sequence(sequence, run - 1, glyph_length(profile, character));
-  if (length == 0) return 0;
+  const int run = run_from(p, looks, row, column);
+  const repeated_run repeated =
+      choose_repeat(*p->pen.profile, character_of(look), column, run,
+                    bottom_right_scrolls(p, row, column + run - 1), p->columns);
+  if (!repeated.cells) return 0;
   paint_cell(p, looks, row, column);
-  output_bytes(p->out, sequence, length);
-  for (int c = column + 1; c < column + run; ++c) {
+  output_bytes(p->pen.out, repeated.sequence, repeated.length);
+  for (int c = column + 1; c < column + repeated.cells; ++c) {
     p->shown[row * screen_columns + c] = look;
     advance_cursor(p);
   }
-  return run;
-}
-
-// Whether a cell of look shows as it should in style (whatever the character set).
-bool style_shows(const terminal_profile& profile, const terminal_style& style, int32_t look) {
-  if (look == cleared_look) return style_clears(style);
-  return same_style(style_of_attribute(profile, attribute_of(look)), style);
+  return repeated.cells;
 }
 
 // Paints the row's changed cells from left to right; with only, just those that style shows.
@@ -227,7 +105,7 @@ void paint_cells(screen_painter* p, const int32_t* looks, int row, const termina
   for (int column = 0; column < visible_columns(p); ++column) {
     const int32_t look = looks[row * screen_columns + column];
     if (p->shown[row * screen_columns + column] == look) continue;
-    if (only && !style_shows(*p->profile, *only, look)) continue;
+    if (only && !style_shows(*p->pen.profile, *only, look)) continue;
     move_cursor(p, row, column);
     int covered = repeat_run(p, looks, row, column);
     if (!covered) covered = erase_run(p, looks, row, column);
@@ -238,6 +116,8 @@ void paint_cells(screen_painter* p, const int32_t* looks, int row, const termina
     paint_cell(p, looks, row, column);
   }
 }
+
+// --- the order of painting ---------------------------------------------------------------
 
 void paint_in_order(screen_painter* p, const int32_t* looks, int row, const terminal_style* lead) {
   if (lead) paint_cells(p, looks, row, lead);
@@ -265,13 +145,13 @@ int trial_cost(const screen_painter* p, const int32_t* looks, int row, const ter
   static output_buffer scratch;
   trial = *p;
   output_init(&scratch, -1);
-  trial.out = &scratch;
+  trial.pen.out = &scratch;
   paint_in_order(&trial, looks, row, lead);
-  if (next != unknown_look && !style_shows(*p->profile, trial.style, next)) {
+  if (next != unknown_look && !style_shows(*p->pen.profile, trial.pen.style, next)) {
     if (next == cleared_look)
-      set_style(&trial, terminal_default_style);
+      set_style(&trial.pen, terminal_default_style);
     else
-      use_style(&trial, attribute_of(next));
+      use_style(&trial.pen, attribute_of(next));
   }
   return scratch.length;
 }
@@ -279,17 +159,15 @@ int trial_cost(const screen_painter* p, const int32_t* looks, int row, const ter
 // The style the row's first change is painted in.
 terminal_style lead_style(const screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
-  if (p->style_known && style_shows(*p->profile, p->style, look)) return p->style;
+  if (p->pen.style_known && style_shows(*p->pen.profile, p->pen.style, look)) return p->pen.style;
   if (look == cleared_look) return style_for_cleared(p, looks, row, column);
-  return style_of_attribute(*p->profile, attribute_of(look));
+  return style_of_attribute(*p->pen.profile, attribute_of(look));
 }
-
-}  // namespace
 
 // Paints a row's changes. Where they are in several styles, it may pay to paint all those in
 // the style of the first change first, then the rest: one style change less when the row ends
 // in the style the next change needs (a scrolled-in row with the frame's colours at both ends).
-void painter_parts::paint_row(screen_painter* p, const int32_t* looks, int row) {
+void paint_row(screen_painter* p, const int32_t* looks, int row) {
   int first = -1;
   bool several = false;
   terminal_style lead = terminal_default_style;
@@ -300,7 +178,7 @@ void painter_parts::paint_row(screen_painter* p, const int32_t* looks, int row) 
       first = c;
       lead = lead_style(p, looks, row, c);
     } else {
-      several = !style_shows(*p->profile, lead, look);
+      several = !style_shows(*p->pen.profile, lead, look);
     }
   }
   const terminal_style* order = nullptr;
@@ -312,39 +190,25 @@ void painter_parts::paint_row(screen_painter* p, const int32_t* looks, int row) 
   paint_in_order(p, looks, row, order);
 }
 
-namespace {
-
-bool has_region_scroll(const terminal_caps& caps) {
-  return caps.scrolling_region[0] && (caps.line_feed_scroll[0] || caps.scroll_lines[0]) &&
-         (caps.reverse_scroll[0] || caps.reverse_lines[0]);
+// A band scroll first where it pays; the row it blanked is painted at once, in the colours it
+// was filled with.
+void scroll_and_paint_blanked(screen_painter* p, const int32_t* looks) {
+  const scrolled_band scrolled = scroll_band(p, looks);
+  if (scrolled.blanked_row < 0) return;
+  paint_row(p, looks, scrolled.blanked_row);
+  if (scrolled.region_set) end_band_region(p);
 }
 
-// Lets the terminal move a band of rows by one where that saves sending them, and moves the
-// copy of what it shows to match. The row the scroll blanks is painted at once, in the colours
-// it was filled with.
-void scroll_band(screen_painter* p, const int32_t* looks) {
-  const terminal_caps& caps = p->profile->caps;
-  const bool region = has_region_scroll(caps);
-  if (!region && !caps.line_delete[0] && !caps.lines_delete[0]) return;
-  const region_scroll scroll =
-      find_region_scroll(looks, p->shown, visible_rows(p), visible_columns(p), screen_columns);
-  if (scroll.direction == 0) return;
-  line_scroll lines;
-  if (region)
-    scroll_in_region(p, looks, scroll);
-  else if (plan_line_scroll(caps, scroll, &lines))
-    scroll_by_lines(p, looks, scroll, lines);
-}
+// --- the whole terminal ------------------------------------------------------------------
 
 void start_from_clear(screen_painter* p) {
   // Not every terminal's attribute reset leaves the line-drawing set (xterm-mono's does not).
-  output_leave_sets(p, p->out);
-  output_text(p->out, p->profile->caps.exit_attributes);
-  output_text(p->out, p->profile->caps.clear_all);
-  if (p->profile->caps.margins_off[0]) output_text(p->out, p->profile->caps.margins_off);
-  p->style_known = false;
-  p->line_drawing_on = p->pc_charset_on = false;
-  p->line_drawing_enabled = false;
+  const terminal_caps& caps = p->pen.profile->caps;
+  output_leave_sets(&p->pen, p->pen.out);
+  output_text(p->pen.out, caps.exit_attributes);
+  output_text(p->pen.out, caps.clear_all);
+  if (caps.margins_off[0]) output_text(p->pen.out, caps.margins_off);
+  pen_after_clear(&p->pen);
   p->cursor_row = p->cursor_column = 0;
   p->clear_first = false;
   for (int row = 0; row < visible_rows(p); ++row)
@@ -353,52 +217,23 @@ void start_from_clear(screen_painter* p) {
 }
 
 void output_cursor_shape(screen_painter* p, int cursor_type) {
-  const terminal_caps& caps = p->profile->caps;
+  const terminal_caps& caps = p->pen.profile->caps;
   if (cursor_type == no_cursor) {
-    output_text(p->out, caps.hide_cursor);
+    output_text(p->pen.out, caps.hide_cursor);
   } else {
-    output_text(p->out, caps.show_cursor);
+    output_text(p->pen.out, caps.show_cursor);
     if (caps.cursor_style[0]) {
       // DECSCUSR shapes: 1 blinking block, 3 blinking underline, as the PC's cursor blinks.
       char text[terminal_cap_size];
       if (terminal_caps_format(text, sizeof text, caps.cursor_style,
                                cursor_type == solid_cursor ? 1 : 3))
-        output_text(p->out, text);
+        output_text(p->pen.out, text);
       p->cursor_style_changed = true;
     } else if (cursor_type == solid_cursor) {
-      output_text(p->out, caps.strong_cursor);
+      output_text(p->pen.out, caps.strong_cursor);
     }
   }
   p->cursor_shape = cursor_type;
-}
-
-bool shows_something(int32_t look) {
-  if (look == unknown_look) return false;
-  return !is_blank(character_of(look)) || (attribute_of(look) & 0x70) != 0;
-}
-
-// All of the exit but leaving the character sets.
-void output_exit_after_sets(const screen_painter* painter, output_buffer* out) {
-  const terminal_caps& caps = painter->profile->caps;
-  output_text(out, caps.exit_attributes);
-  if (caps.margins_off[0]) output_text(out, caps.margins_on);
-  if (painter->cursor_style_changed) output_text(out, caps.reset_cursor_style);
-  output_text(out, caps.show_cursor);
-  if (painter->clear_first) return;  // nothing painted: the terminal shows what it showed
-  int last_row = -1;
-  for (int i = 0; i < screen_cell_count; ++i)
-    if (shows_something(painter->shown[i])) last_row = i / screen_columns;
-  if (last_row > visible_rows(painter) - 1) last_row = visible_rows(painter) - 1;
-  if (last_row < 0) {
-    output_text(out, caps.clear_all);
-    return;
-  }
-  char place[terminal_cap_size];
-  const bool room_below = last_row + 1 < painter->rows;
-  terminal_caps_format(place, sizeof place, caps.place_cursor, room_below ? last_row + 1 : last_row,
-                       0);
-  output_text(out, place);
-  if (!room_below) output_text(out, "\r\n");  // the shell's prompt scrolls the screen up a line
 }
 
 }  // namespace
@@ -406,8 +241,8 @@ void output_exit_after_sets(const screen_painter* painter, output_buffer* out) {
 void painter_init(screen_painter* painter, const terminal_profile* profile, output_buffer* out,
                   int rows, int columns) {
   memset(painter, 0, sizeof *painter);
-  painter->profile = profile;
-  painter->out = out;
+  painter->pen.profile = profile;
+  painter->pen.out = out;
   painter->cursor_shape = -1;
   painter_invalidate(painter, rows, columns);
 }
@@ -419,7 +254,7 @@ void painter_invalidate(screen_painter* painter, int rows, int columns) {
     look = unknown_look;
   painter->clear_first = true;
   painter->cursor_row = painter->cursor_column = -1;
-  painter->style_known = false;
+  painter->pen.style_known = false;
 }
 
 void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor_column,
@@ -427,12 +262,12 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
   screen_painter* p = painter;
   int32_t looks[screen_cell_count];
   for (int i = 0; i < screen_cell_count; ++i)
-    looks[i] = look_of(*p->profile, cells[i]);
+    looks[i] = look_of(*p->pen.profile, cells[i]);
   if (cursor_type == no_cursor && p->cursor_shape != no_cursor) output_cursor_shape(p, no_cursor);
   if (p->clear_first)
     start_from_clear(p);
   else
-    scroll_band(p, looks);
+    scroll_and_paint_blanked(p, looks);
   for (int row = 0; row < visible_rows(p); ++row)
     paint_row(p, looks, row);
   if (cursor_type == no_cursor) return;
@@ -443,22 +278,5 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
 }
 
 void painter_leave_character_sets(screen_painter* painter) {
-  output_leave_sets(painter, painter->out);
-  painter->line_drawing_on = painter->pc_charset_on = false;
-}
-
-void painter_output_exit(const screen_painter* painter, output_buffer* out) {
-  output_leave_sets(painter, out);
-  output_exit_after_sets(painter, out);
-}
-
-void painter_output_give_back(const screen_painter* painter, output_buffer* out) {
-  const terminal_profile& profile = *painter->profile;
-  constexpr char cancel = 0x18;
-  // Inside the PC set the Linux console shows CAN as a glyph: rmpch goes first. It begins with
-  // ESC, which ends a sequence cut short as well, so CAN then acts on no terminal state.
-  if (profile.pc_charset) output_text(out, profile.caps.exit_pc_charset);
-  output_char(out, cancel);
-  if (!profile.pc_charset) output_text(out, profile.caps.exit_line_drawing);
-  output_exit_after_sets(painter, out);
+  leave_sets(&painter->pen);
 }

@@ -1,30 +1,13 @@
 #pragma once
 // Presents the console's cells on a terminal. It keeps a copy of what the terminal shows and,
 // after the first paint, sends only the cells that differ, with the cheapest cursor moves
-// between them, then puts the cursor where the console has it.
-
-#include <stdint.h>
+// between them, then puts the cursor where the console has it. Its layers, each using only
+// those below it: the pen (pen.h) writes glyphs and styles; the cursor moves (cursor_moves.h)
+// go over the pen; a band scroll (band_scroll.h) uses both; the painter decides what goes out.
 
 #include "output_buffer.h"
-#include "screen_cell.h"
+#include "painter_state.h"
 #include "terminal_profile.h"
-#include "terminal_style.h"
-
-struct screen_painter {
-  const terminal_profile* profile;
-  output_buffer* out;
-  int rows, columns;                 // the terminal's size; cells beyond it are not drawn
-  int32_t shown[screen_cell_count];  // each cell's look now (see screen_painter.cpp), -1 unknown
-  bool clear_first;                  // the next paint starts from a cleared terminal
-  int cursor_row, cursor_column;     // 0-based; -1: not known (after the last column, say)
-  terminal_style style;
-  bool style_known;
-  bool line_drawing_on;
-  bool line_drawing_enabled;  // enacs was sent since the terminal was last cleared or reset
-  bool pc_charset_on;
-  int cursor_shape;           // the cursor_type the terminal shows, -1 unknown
-  bool cursor_style_changed;  // a shape was set with Ss, so Se resets it at the end
-};
 
 // Pre: profile and out outlive the painter. The first paint clears the terminal.
 void painter_init(screen_painter* painter, const terminal_profile* profile, output_buffer* out,

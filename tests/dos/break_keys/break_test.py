@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Ctrl-Break and Ctrl-C in the DOS programs: keys that change nothing, at the menu, the
-advisory, the disk error prompt and during the copy, with no break left for DOS or the shell.
-The feeder presses Ctrl-Break as the BIOS does (the break flag, int 1Bh, key 0000h) and acts on
-a break that reaches DOS as a DOS kernel with BREAK=ON does (^C written, int 23h called)."""
+advisory, the disk error prompt and during the copy, with no break left for DOS or the shell,
+and DOS's BREAK setting (on for every run) as it was afterwards. The feeder presses Ctrl-Break
+as the BIOS does (the break flag, int 1Bh, key 0000h) and acts on a break that reaches DOS as a
+DOS kernel with BREAK=ON does (^C written, int 23h called). The help, written before the
+program has its own critical-error handler, may meet a critical error that DOS's handler ends
+the program for: nothing of the program's is in place then."""
 
 import sys
 from pathlib import Path
@@ -33,10 +36,12 @@ def sound_files():
 
 class BreakKeyTest(DosboxCase):
     def run_program(self, name, files, keys, **options):
-        result = self.run_dos(dos_program(name), self.fixture(files), " ".join(keys), **options)
+        result = self.run_dos(dos_program(name), self.fixture(files), " ".join(keys),
+                              break_on=True, **options)
         self.assertEqual(result.breaks, 0, "a break reached DOS (^C, int 23h)")
         self.assertFalse(result.break_flag_left, "the BIOS's break flag is left set")
         self.assertTrue(result.int1b_kept, "int 1Bh is not put back")
+        self.assertTrue(result.break_checking, "BREAK is not given back")
         self.assertFalse(result.ranout)
         for index, screen in enumerate(result.screens()):
             for row in range(SCREEN_ROWS):
@@ -85,6 +90,16 @@ class BreakKeyTest(DosboxCase):
                 self.assertIn("A disk error has occured!", screens[1].render())
                 self.assert_unchanged(screens, 1, 3, "the prompt")
                 self.assertEqual(result.status, status)
+
+    def test_help_ended_by_dos_at_a_critical_error(self):
+        # The help's write to standard output fails and DOS's handler answers abort: DOS ends
+        # the program, which leaves int 1Bh and BREAK as they were.
+        for name in ("SELMIDI.COM", "SELSOUND.COM"):
+            with self.subTest(name):
+                result = self.run_program(name, {}, [], tail="/?", output_error=True,
+                                          abort_first=True)
+                self.assertTrue(result.aborted, "the write met no critical error")
+                self.assertEqual(result.answers, "2")
 
     def test_at_the_end_of_a_cancelled_run(self):
         # Ctrl-Break as the last key before ESC: nothing of it is left for the shell.

@@ -1,7 +1,7 @@
 /* KEYFEED.COM: runs one DOS program with a scripted keyboard and records what it shows.
 
    Command tail:  KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] [/C:NAME[:COUNT]] [/D[:COUNT]]
-                  [/E:CODE] [/B:NAME] [/T TAIL]
+                  [/E:CODE] [/B:NAME] [/W] [/A] [/K] [/T TAIL]
      KEYS     a file of 16-bit words, each the AX value that int 16h hands out for one key
      OUT      prefix of the output files, e.g. E:\ (files OUT000.SCR, OUT001.SCR, ... , EXIT.TXT,
               STAMPS.TXT, VIDEO.BIN, and ERROR.TXT when the tool itself fails)
@@ -15,6 +15,11 @@
      /B       /B:NAME: Ctrl-Break is pressed (as for key 0000h below) while the program's first
               open (3Dh) or create (3Ch) of NAME goes to DOS, as during a copy
      /N       the critical error does not allow "fail"
+     /W       the program's first write (40h) to standard output raises a critical error too
+     /A       the int 24h that the program starts with answers "abort", as DOS's own handler
+              does when the user types A: a critical error before the program installs its own
+              handler ends it
+     /K       DOS's break checking (BREAK) is turned on before the program runs
 
    While the program runs, int 16h AH=00h/10h writes the screen file, then serves the next key
    (key 0000h is Ctrl-Break, and the feeder first does what the BIOS does for it: it sets the
@@ -27,8 +32,8 @@
    memory: B000:0000 in the monochrome mode 7, B800:0000 in any other mode).
    Afterwards: a final screen file (not after a run-out), EXIT.TXT "status=<n> ranout=<0|1>
    aborted=<0|1> answers=<int 24h answers> errors=<failed screen writes> cwd=<current
-   directory> abandoned=<0|1> inside=<n> breaks=<n> breakflag=<0|1> int1b=<0|1>" and
-   STAMPS.TXT. abandoned: the program's int 24h handler never returned; the program went on
+   directory> abandoned=<0|1> inside=<n> breaks=<n> breakflag=<0|1> int1b=<0|1>
+   break=<0|1>" and STAMPS.TXT. abandoned: the program's int 24h handler never returned; the program went on
    without DOS's answer, as RBIL allows. inside: the int 21h calls that the handler made outside
    the set DOS documents as usable there, 01h-0Ch, 30h and 59h, counted when it returns (after a
    handler that never returned, the feeder cannot tell its calls from those of the program that
@@ -36,7 +41,8 @@
    the feeder then acts on as a DOS kernel does with BREAK=ON: it clears the flag, writes "^C"
    and a new line through the BIOS and calls int 23h, which, left as the feeder set it, ends the
    program with status 237. breakflag: the flag after the program.
-   int1b: 1 when the program left int 1Bh as it found it.
+   int1b: 1 when the program left int 1Bh as it found it. break: DOS's break checking after
+   the program (int 21h 3300h).
 
    Both hooks run on stacks of their own and call DOS through the saved vector. DOSBox stores the
    caller's SS:SP at offset 2Eh of the current PSP on each int 21h call; the hooks run while the
@@ -83,11 +89,14 @@ _start:
     call parse_command_tail
     call load_keys
     SAVE_VECTOR 0x1b, old_int1b
+    SAVE_VECTOR 0x24, old_int24
     push %cs
     pop %es
+    call prepare_dos_state
     call install_hooks
     call run_program
     call remove_hooks
+    call restore_int24
     mov $0x4d, %ah
     DOS
     xor %ah, %ah
@@ -145,7 +154,22 @@ parse_flag:
     je flag_code
     cmp $'B', %al
     je flag_break
+    cmp $'W', %al
+    je flag_output_write
+    cmp $'A', %al
+    je flag_abort
+    cmp $'K', %al
+    je flag_break_checking
     jmp usage
+flag_output_write:
+    movw $1, output_remaining
+    jmp parse_flag
+flag_abort:
+    movb $1, abort_at_start
+    jmp parse_flag
+flag_break_checking:
+    movb $1, break_checking_on
+    jmp parse_flag
 /* /B:NAME */
 flag_break:
     cmpb $':', flag_word+2
@@ -330,6 +354,34 @@ remove_hooks:
     pop %ds
     ret
 
+/* /K and /A: DOS's break checking on, the int 24h that answers abort (the program's PSP keeps
+   it, and DOS puts it back when the program ends). */
+prepare_dos_state:
+    cmpb $0, break_checking_on
+    je 1f
+    mov $0x3301, %ax
+    mov $1, %dl
+    DOS
+1:  cmpb $0, abort_at_start
+    je 2f
+    mov $0x2524, %ax
+    mov $answer_abort, %dx
+    DOS
+2:  ret
+
+restore_int24:
+    push %ds
+    mov $0x2524, %ax
+    lds %cs:old_int24, %dx
+    DOS
+    pop %ds
+    ret
+
+/* DOS's own critical-error handler after the user typed A. */
+answer_abort:
+    mov $2, %al
+    iret
+
 run_program:
     mov %cs, exec_tail+2
     mov %cs, exec_fcb1+2
@@ -433,6 +485,8 @@ int21_hook:
     je stamp_set
     cmp $0x3b, %ah
     je directory_change
+    cmp $0x40, %ah
+    je output_write
     cmp %cs:critical_function, %ah
     jne chain21
     cmpw $0, %cs:critical_remaining
@@ -445,6 +499,13 @@ directory_change:
     cmpw $0, %cs:directory_remaining
     je chain21
     movw $directory_remaining, %cs:critical_counter
+    jmp critical_error
+output_write:
+    cmp $1, %bx
+    jne chain21
+    cmpw $0, %cs:output_remaining
+    je chain21
+    movw $output_remaining, %cs:critical_counter
     jmp critical_error
 chain21:
     ljmp *%cs:old_int21
@@ -525,6 +586,9 @@ note_break_state:
     jne 1f
     movb $1, int1b_kept
 1:  pop %es
+    mov $0x3300, %ax
+    DOS
+    mov %dl, break_checking_after
     ret
 
 count_call_inside_handler:
@@ -641,8 +705,10 @@ critical_again:
     mov %ax, critical_vector+2
     mov critical_ah, %ah
     cmpb $0x3c, critical_caller_ax+1
+    je 0f
+    cmpb $0x40, critical_caller_ax+1
     jne 1f
-    or $CRITICAL_WRITE, %ah
+0:  or $CRITICAL_WRITE, %ah
 1:  mov critical_drive, %al
     mov critical_code, %di
     mov %cs, %bp
@@ -936,6 +1002,10 @@ write_exit_file:
     call copy_string
     movzbw int1b_kept, %ax
     call put_decimal
+    mov $text_break, %si
+    call copy_string
+    movzbw break_checking_after, %ax
+    call put_decimal
     mov $text_line_end, %si
     call copy_string
     push %di
@@ -1031,6 +1101,7 @@ fail_with:
 old_int21:      .word 0, 0
 old_int16:      .word 0, 0
 old_int1b:      .word 0, 0
+old_int24:      .word 0, 0
 exec_block:     .word 0                     /* the program inherits our environment */
 exec_tail:      .word empty_tail, 0
 exec_fcb1:      .word 0x5c, 0
@@ -1057,12 +1128,14 @@ text_inside:    .asciz " inside="
 text_breaks:    .asciz " breaks="
 text_break_flag: .asciz " breakflag="
 text_int1b:     .asciz " int1b="
+text_break:     .asciz " break="
 text_get:       .asciz "get "
 text_set:       .asciz "set "
 text_line_end:  .asciz "\r\n"
 
 message_usage:  .ascii "KEYFEED: usage: KEYFEED KEYS OUT PROGRAM [/N] [/O:NAME[:COUNT]] "
-                .ascii "[/C:NAME[:COUNT]] [/D[:COUNT]] [/E:CODE] [/B:NAME] [/T TAIL]\r\n$"
+                .ascii "[/C:NAME[:COUNT]] [/D[:COUNT]] [/E:CODE] [/B:NAME] [/W] [/A] [/K] "
+                .ascii "[/T TAIL]\r\n$"
 message_memory: .ascii "KEYFEED: cannot shrink its memory block\r\n$"
 message_keys:   .ascii "KEYFEED: cannot read the key file\r\n$"
 message_too_many: .ascii "KEYFEED: too many keys\r\n$"
@@ -1089,6 +1162,7 @@ abandoned:          .skip 1
                     .balign 2
 critical_remaining: .skip 2
 directory_remaining: .skip 2
+output_remaining:   .skip 2
 critical_counter:   .skip 2
 critical_code:      .skip 2
 calls_inside:       .skip 2
@@ -1096,6 +1170,9 @@ calls_pending:      .skip 2
 breaks_acted_on:    .skip 2
 break_flag_left:    .skip 1
 int1b_kept:         .skip 1
+break_checking_after: .skip 1
+break_checking_on:  .skip 1
+abort_at_start:     .skip 1
 critical_answer:    .skip 1
                     .balign 2
 critical_vector:    .skip 4

@@ -2,8 +2,10 @@
 """SELSOUND run from the disk in drive A: after a program left another video mode: SETMODE is
 typed at the A:\\> prompt, then SELSOUND. The programs draw on the 80-column text screen: from
 40 columns or a graphics mode they set 80x25 text before the first draw and the earlier mode
-when they end; 80x50 text stays as it is, drawn in its top 25 rows. The feeder logs the BIOS's
-mode, columns and rows with each screen file."""
+when they end; 80x50 text stays as it is, drawn in its top 25 rows. Setting the earlier mode
+clears the screen: the words the program ended with are written again at its top, as plain
+lines, before the shell goes on. The feeder logs the BIOS's mode, columns and rows with each
+screen file."""
 
 import sys
 from pathlib import Path
@@ -20,17 +22,21 @@ from dosbox_run import typed_keys  # noqa: E402
 DOWN, ENTER, ESCAPE = "336", "13", "27"
 TEXT_80X25 = (3, 80, 25)
 SOUND_BATCH = b"PCM8.COM>NUL\r\nPART2\r\n"  # the second entry, as in the disk tests
+TITLE_WORDS = ("VELTRO/KARNEF Demo Disk", "Digitized Sound Driver Selection Menu")
+SHELL_PROMPT = "A:\\>"
+PLAIN = 0x07  # light grey on black, as the mode's cleared screen
 
 
 class VideoModeTest(disk_test.DiskCase):
-    def run_selsound(self, set_mode, keys, machine=dosbox_run.DEFAULT_MACHINE):
+    def run_selsound(self, set_mode, keys, machine=dosbox_run.DEFAULT_MACHINE, critical=None):
         """Types set_mode (a SETMODE command, or nothing), SELSOUND, keys, then EXIT. Returns
         the run, the files on the image, and the index of the program's first screen."""
         image = self.disk_copy()
         before = typed_keys(f"{set_mode}\r" if set_mode else "") + " " + typed_keys("SELSOUND\r")
         script = " ".join([before, keys, typed_keys("EXIT\r")])
         result = self.run_shell(image, script, self.scratch / "out",
-                                tools=[tool("SETMODE.COM")], timeout=20, machine=machine)
+                                tools=[tool("SETMODE.COM")], timeout=20, machine=machine,
+                                critical=critical)
         self.assertEqual((result.status, result.ranout), (0, False), "EXIT ended the shell")
         self.assertEqual(len(result.video_modes), len(result.screen_paths))
         return result, self.read_image(image), len(before.split())
@@ -91,6 +97,53 @@ class VideoModeTest(disk_test.DiskCase):
                                  "the shell after the program: the earlier mode")
                 self.assert_same_cells(result.screens()[first], menu, f"{adapter}: the menu")
                 self.assertEqual(files["SOUNDSEL.BAT"], SOUND_BATCH)
+
+    def assert_40_column_rows(self, screen, rows, what):
+        """The first rows of a 40x25 text screen (40 cells a row in its memory), each cell
+        plain, hold these lines, blanks after each."""
+        for row, line in enumerate(rows):
+            start = 2 * 40 * row
+            cells = list(zip(screen.data[start:start + 80:2], screen.data[start + 1:start + 80:2]))
+            expected = [(byte, PLAIN) for byte in line.ljust(40).encode("cp437")]
+            self.assertEqual(cells, expected, f"{what}: row {row}")
+
+    def test_the_last_words_are_written_again_in_the_mode_given_back(self):
+        # After a choice the title screen stands: its two lines of text come back at the top
+        # of the 40-column screen, on each adapter, the shell's prompt after them. ESC ends on
+        # a cleared screen: nothing comes back. ESC at the disk error prompt (the batch file's
+        # create fails) leaves "Installation terminated!".
+        words = [*TITLE_WORDS, ""]
+        cases = [  # the adapter, the keys, the failing create, the rows after the program
+            ("svga_s3", f"{DOWN} {ENTER}", None, words),
+            ("cga", f"{DOWN} {ENTER}", None, words),
+            ("tandy", f"{DOWN} {ENTER}", None, words),
+            ("pcjr", f"{DOWN} {ENTER}", None, words),
+            ("ega", f"{DOWN} {ENTER}", None, words),
+            ("svga_s3", ESCAPE, None, [""]),
+            ("svga_s3", f"{ENTER} {ESCAPE}", "create:SOUNDSEL.BAT",
+             ["Installation terminated!", ""]),
+        ]
+        for adapter, keys, critical, rows in cases:
+            with self.subTest(adapter=adapter, keys=keys):
+                result, _, first = self.run_selsound(
+                    "D:\\SETMODE 1", keys, dosbox_run.Machine(machine=adapter), critical)
+                after = first + len(keys.split())
+                self.assertEqual(result.video_modes[after], (1, 40, 25), "the mode given back")
+                self.assert_40_column_rows(result.screens()[after], [*rows, SHELL_PROMPT],
+                                           f"{adapter}, keys {keys}")
+
+    def test_the_title_words_are_drawn_again_in_a_graphics_mode_given_back(self):
+        # The BIOS draws them in the graphics mode; they move the shell's prompt down by two
+        # rows, from row 1 to row 3 (the cursor's place in the BIOS data area).
+        for adapter, mode in (("svga_s3", "19"), ("cga", "4"), ("ega", "16")):
+            with self.subTest(adapter=adapter, mode=mode):
+                result, _, first = self.run_selsound(f"D:\\SETMODE {mode}", f"{DOWN} {ENTER}",
+                                                     dosbox_run.Machine(machine=adapter))
+                screen = result.screens()[first + 2]
+                self.assertEqual(result.video_modes[first + 2][0], int(mode))
+                column, row = screen.cursor[:2]
+                self.assertEqual((row, column), (len(TITLE_WORDS) + 1, len(SHELL_PROMPT)),
+                                 "the cursor after the shell's prompt")
 
     def test_80x50_text_stays_and_the_screen_is_drawn_in_its_top_25_rows(self):
         menu = self.menu_of_a_plain_start()

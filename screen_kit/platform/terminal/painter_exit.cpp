@@ -1,0 +1,59 @@
+// Giving the terminal back: at the exit, and at any moment from a signal handler.
+
+#include <stdint.h>
+
+#include "cell_look.h"
+#include "screen_painter.h"
+
+namespace {
+
+bool is_blank(uint8_t character) {
+  return character == ' ' || character == 0 || character == 0xFF;
+}
+
+bool shows_something(int32_t look) {
+  if (look == unknown_look) return false;
+  return !is_blank(character_of(look)) || (attribute_of(look) & 0x70) != 0;
+}
+
+// All of the exit but leaving the character sets.
+void output_exit_after_sets(const screen_painter* painter, output_buffer* out) {
+  const terminal_caps& caps = painter->pen.profile->caps;
+  output_text(out, caps.exit_attributes);
+  if (caps.margins_off[0]) output_text(out, caps.margins_on);
+  if (painter->cursor_style_changed) output_text(out, caps.reset_cursor_style);
+  output_text(out, caps.show_cursor);
+  if (painter->clear_first) return;  // nothing painted: the terminal shows what it showed
+  int last_row = -1;
+  for (int i = 0; i < screen_cell_count; ++i)
+    if (shows_something(painter->shown[i])) last_row = i / screen_columns;
+  if (last_row > visible_rows(painter) - 1) last_row = visible_rows(painter) - 1;
+  if (last_row < 0) {
+    output_text(out, caps.clear_all);
+    return;
+  }
+  char place[terminal_cap_size];
+  const bool room_below = last_row + 1 < painter->rows;
+  terminal_caps_format(place, sizeof place, caps.place_cursor, room_below ? last_row + 1 : last_row,
+                       0);
+  output_text(out, place);
+  if (!room_below) output_text(out, "\r\n");  // the shell's prompt scrolls the screen up a line
+}
+
+}  // namespace
+
+void painter_output_exit(const screen_painter* painter, output_buffer* out) {
+  output_leave_sets(&painter->pen, out);
+  output_exit_after_sets(painter, out);
+}
+
+void painter_output_give_back(const screen_painter* painter, output_buffer* out) {
+  const terminal_profile& profile = *painter->pen.profile;
+  constexpr char cancel = 0x18;
+  // Inside the PC set the Linux console shows CAN as a glyph: rmpch goes first. It begins with
+  // ESC, which ends a sequence cut short as well, so CAN then acts on no terminal state.
+  if (profile.pc_charset) output_text(out, profile.caps.exit_pc_charset);
+  output_char(out, cancel);
+  if (!profile.pc_charset) output_text(out, profile.caps.exit_line_drawing);
+  output_exit_after_sets(painter, out);
+}

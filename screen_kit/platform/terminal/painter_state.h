@@ -1,0 +1,27 @@
+#pragma once
+// What the painter knows of the terminal, which its layers below it (cursor_moves.h,
+// band_scroll.h) keep up to date as they send: the pen's state, the copy of what the terminal
+// shows, where its cursor is.
+
+#include <stdint.h>
+
+#include "pen.h"
+#include "screen_cell.h"
+
+struct screen_painter {
+  terminal_pen pen;                  // its profile and output are the painter's
+  int rows, columns;                 // the terminal's size; cells beyond it are not drawn
+  int32_t shown[screen_cell_count];  // each cell's look now (see cell_look.h), -1 unknown
+  bool clear_first;                  // the next paint starts from a cleared terminal
+  int cursor_row, cursor_column;     // 0-based; -1: not known (after the last column, say)
+  int cursor_shape;                  // the cursor_type the terminal shows, -1 unknown
+  bool cursor_style_changed;         // a shape was set with Ss, so Se resets it at the end
+};
+
+// The screen's rows and columns that the terminal has room for.
+inline int visible_rows(const screen_painter* p) {
+  return p->rows < screen_rows ? p->rows : screen_rows;
+}
+inline int visible_columns(const screen_painter* p) {
+  return p->columns < screen_columns ? p->columns : screen_columns;
+}
