@@ -17,7 +17,7 @@ constexpr int move_buffer_size = 24;
 // are off. Only a carriage return or an absolute move is sure to leave it then.
 bool stays_at_margin(const screen_painter* p) {
   const terminal_caps& caps = p->pen.profile->caps;
-  return p->pen.profile->ansi_moves && (caps.newline_glitch || caps.margins_off[0]);
+  return p->pen.profile->ansi_moves && (caps.newline_glitch || p->pen.profile->margins_off);
 }
 
 // The cursor column that stands for the last column's margin, where the terminal may be waiting

@@ -20,7 +20,7 @@ bool shows_something(int32_t look) {
 void output_exit_after_sets(const screen_painter* painter, output_buffer* out) {
   const terminal_caps& caps = painter->pen.profile->caps;
   output_text(out, caps.exit_attributes);
-  if (caps.margins_off[0]) output_text(out, caps.margins_on);
+  if (painter->pen.profile->margins_off) output_text(out, caps.margins_on);
   if (painter->cursor_style_changed) output_text(out, caps.reset_cursor_style);
   output_text(out, caps.show_cursor);
   if (painter->clear_first) return;  // nothing painted: the terminal shows what it showed

@@ -30,7 +30,7 @@ int32_t look_of(const terminal_profile& profile, screen_cell cell) {
 bool bottom_right_scrolls(const screen_painter* p, int row, int column) {
   const terminal_caps& caps = p->pen.profile->caps;
   return row == p->rows - 1 && column == p->columns - 1 && caps.auto_margins &&
-         !caps.newline_glitch && !caps.margins_off[0];
+         !caps.newline_glitch && !p->pen.profile->margins_off;
 }
 
 // The number of cells from column on that look the same as it, for sending them at once.
@@ -207,7 +207,7 @@ void start_from_clear(screen_painter* p) {
   output_leave_sets(&p->pen, p->pen.out);
   output_text(p->pen.out, caps.exit_attributes);
   output_text(p->pen.out, caps.clear_all);
-  if (caps.margins_off[0]) output_text(p->pen.out, caps.margins_off);
+  if (p->pen.profile->margins_off) output_text(p->pen.out, caps.margins_off);
   pen_after_clear(&p->pen);
   p->cursor_row = p->cursor_column = 0;
   p->clear_first = false;

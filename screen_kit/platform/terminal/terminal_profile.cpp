@@ -71,6 +71,8 @@ void terminal_profile_init(terminal_profile* profile, const terminal_caps& caps,
   profile->erase_fills = caps.background_erase && profile->colours != colours_none &&
                          formats_as(caps.erase_characters, 7, "\x1b[7X");
   profile->pc_charset = pc_charset_usable(caps, utf8);
+  profile->margins_off =
+      caps.auto_margins && !caps.newline_glitch && caps.margins_off[0] && caps.margins_on[0];
   char repeat[terminal_cap_size];
   terminal_caps_format(repeat, sizeof repeat, caps.repeat_character, 'x', 5);
   profile->repeats = strcmp(repeat, "x\x1b[4b") == 0;

@@ -19,10 +19,14 @@ struct terminal_profile {
   // Every SGR string of the entry (bold, blink, reverse, each colour) has the form ESC [
   // parameters m, so one sequence carries several: their parameters joined with ';'.
   bool joined_styles;
-  bool empty_reset;        // the entry resets with ESC [ m: an empty parameter resets (ESC [ ; 1 m)
-  bool linefeed_down;      // LF moves one row down in the same column (no output translation)
-  bool erase_fills;        // erasing characters fills them with the current background colour
-  bool repeats;            // REP in the standard form repeats the glyph just sent
+  bool empty_reset;    // the entry resets with ESC [ m: an empty parameter resets (ESC [ ; 1 m)
+  bool linefeed_down;  // LF moves one row down in the same column (no output translation)
+  bool erase_fills;    // erasing characters fills them with the current background colour
+  bool repeats;        // REP in the standard form repeats the glyph just sent
+  // The last column wraps at once (am without xenl) and the entry turns its margins off: the
+  // painter does, so that the bottom right cell can be written. A terminal that waits to wrap
+  // keeps its margins, and has nothing to turn back on at the end.
+  bool margins_off;
   char line_drawing[128];  // VT100 letter -> byte to send in the line-drawing set; 0: none
 };
 
