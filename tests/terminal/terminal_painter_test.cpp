@@ -698,6 +698,60 @@ TEST(PainterExit, LeavesTheShellOnTheLineBelowTheLastOneShown) {
   EXPECT_NE(bytes.find("\x1b[25;1H\r\n"), std::string::npos) << "the full screen scrolls a line";
 }
 
+// ESC ends a menu with a blank screen: rather than blanking the menu cell by cell, the exit
+// resets the attributes (joined with the PC set's exit where that was on), shows the cursor and
+// clears the screen in the terminal's own colours, and nothing more. In libvterm that leaves
+// every cell cleared and the cursor at the top left, shown.
+TEST(PainterExit, AfterABlankLastScreenTheResetTheCursorAndTheClearOnly) {
+  struct exit_case {
+    const char* terminal_type;
+    bool utf8;
+    const char* expected;
+  };
+  const exit_case cases[] = {
+      {"xterm-256color", true, "\x1b[m\x1b[?12l\x1b[?25h\x1b[H\x1b[2J"},
+      {"linux", true, "\x1b[m\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
+      {"linux", false, "\x1b[;10m\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
+      {"ansi", false, "\x1b[0;10m\x1b[H\x1b[J"},
+      {"vt100", true, "\x1b[m\x1b[H\x1b[J"},
+      {"rxvt-unicode-256color", true, "\x1b[m\x1b[?12l\x1b[?25h\x1b[H\x1b[2J"},
+  };
+  for (const exit_case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal_type) + (c.utf8 ? " UTF-8" : " C"));
+    terminal_caps caps;
+    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
+    terminal_profile profile;
+    terminal_profile_init(&profile, caps, c.utf8, true);
+    output_buffer out;
+    output_init(&out, -1);
+    screen_painter painter;
+    painter_init(&painter, &profile, &out, 25, 80);
+    screen s;
+    program_like_start(&s);
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    const std::string menu(out.bytes, static_cast<size_t>(out.length));
+    output_init(&out, -1);
+    fill(&s, 0, 0, 24, 79, ' ', 0x07);
+    painter_paint_last(&painter, s.cells, 1, 1, normal_cursor);
+    painter_output_exit(&painter, &out);
+    const std::string exit(out.bytes, static_cast<size_t>(out.length));
+    EXPECT_EQ(exit, c.expected);
+    if (!vterm_test::available()) continue;
+    vterm_test::terminal terminal(25, 80, c.utf8, profile.pc_charset);
+    terminal.feed(menu + exit);
+    for (int r = 0; r < 25; ++r)
+      for (int col = 0; col < 80; ++col) {
+        const vterm_test::cell shown = terminal.at(r, col);
+        ASSERT_TRUE(shown.glyph == ' ' && shown.background == -1 && !shown.reverse)
+            << "cell " << r << "," << col;
+      }
+    EXPECT_EQ(terminal.cursor_row(), 0);
+    EXPECT_EQ(terminal.cursor_column(), 0);
+    EXPECT_TRUE(terminal.cursor_visible());
+    EXPECT_FALSE(terminal.pc_charset_on());
+  }
+}
+
 // Runs of one glyph go out once with a repeat count where the entry has one: the blanks inside
 // a frame short of the cell next to the last column (where libvterm would wrap the next
 // glyph), the bottom row short of the bottom right cell on a terminal that wraps at once. Not
