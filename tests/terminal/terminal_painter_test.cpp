@@ -698,6 +698,46 @@ TEST(PainterExit, LeavesTheShellOnTheLineBelowTheLastOneShown) {
   EXPECT_NE(bytes.find("\x1b[25;1H\r\n"), std::string::npos) << "the full screen scrolls a line";
 }
 
+// The first paint clears the terminal in the colours of the blanks that cover most of the
+// screen where the terminal clears in the current background (bce), so those blanks are not
+// sent at all; elsewhere, and on a terminal larger than the screen (whose cells beyond it stay
+// in its own colours), in the terminal's own colours.
+TEST(PainterFirstPaint, ClearsInTheBackgroundOfMostOfTheScreen) {
+  struct first_case {
+    const char* terminal_type;
+    int rows, columns;
+    const char* start;  // what the paint begins with
+    bool blanks_sent;   // the blue blanks inside the frame are written
+  };
+  const first_case cases[] = {
+      {"xterm-256color", 25, 80, "\x1b[?25l\x1b(B\x1b[m\x1b[97;44m\x1b[H\x1b[2J", false},
+      {"linux", 25, 80, "\x1b[?25l\x1b[?1c\x1b[m\x0f\x1b[1;37;44m\x1b[H\x1b[J", false},
+      {"rxvt-unicode-256color", 25, 80, "\x1b[?25l\x1b[m\x1b(B\x1b[38;5;15;48;5;4m\x1b[H\x1b[2J",
+       false},
+      {"xterm-256color", 30, 100, "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2J", true},
+      {"screen", 25, 80, "\x1b[?25l\x1b[m\x0f\x1b[H\x1b[J", true},
+  };
+  for (const first_case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal_type) + " " + std::to_string(c.columns));
+    terminal_caps caps;
+    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
+    terminal_profile profile;
+    terminal_profile_init(&profile, caps, true, true);
+    output_buffer out;
+    output_init(&out, -1);
+    screen_painter painter;
+    painter_init(&painter, &profile, &out, c.rows, c.columns);
+    screen s;
+    program_like_start(&s);
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << testing::PrintToString(bytes.substr(0, 40));
+    // Rows 2 to 5 hold only the frame's sides and blue blanks: a blank after the left side is
+    // written only where the clear did not leave it blue.
+    EXPECT_EQ(bytes.find("\xe2\x94\x82 ") != std::string::npos, c.blanks_sent);
+  }
+}
+
 // ESC ends a menu with a blank screen: rather than blanking the menu cell by cell, the exit
 // resets the attributes (joined with the PC set's exit where that was on), shows the cursor and
 // clears the screen in the terminal's own colours, and nothing more. In libvterm that leaves
@@ -778,7 +818,11 @@ TEST(PainterRepeats, RunsOfOneAsciiGlyphWhereTheEntryRepeats) {
     output_init(&out, -1);
     screen_painter painter;
     painter_init(&painter, &profile, &out, 25, 80);
+    // A screen before, so that the blanks inside the frame do not come with a clear in blue.
     screen s;
+    fill(&s, 0, 0, 24, 79, ' ', 0x07);
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    output_init(&out, -1);
     fill(&s, 0, 0, 24, 79, ' ', 0x1F);
     fill(&s, 0, 0, 0, 79, 0xC4, 0x1F);
     fill(&s, 1, 0, 23, 0, 0xB3, 0x1F);

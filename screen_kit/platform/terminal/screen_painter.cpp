@@ -201,19 +201,79 @@ void scroll_and_paint_blanked(screen_painter* p, const int32_t* looks) {
 
 // --- the whole terminal ------------------------------------------------------------------
 
-void start_from_clear(screen_painter* p) {
+// Whether a look is a blank that a clear in the style leaves as it should be.
+bool cleared_in(const terminal_profile& profile, const terminal_style& style, int32_t look) {
+  if (look == cleared_look) return style_clears(style);
+  const uint8_t character = character_of(look);
+  if (character != ' ' && character != 0) return false;
+  const terminal_style blank = style_of_attribute(profile, attribute_of(look));
+  return !blank.reverse && !style.reverse && blank.background == style.background;
+}
+
+// The attribute of the blank to clear the screen as, -1 for the terminal's own colours: on a
+// terminal that clears in the current background, the blank whose clear leaves the most cells
+// as they should be, where that is more than a clear in the terminal's colours does.
+int clear_attribute(const screen_painter* p, const int32_t* looks) {
+  const terminal_profile& profile = *p->pen.profile;
+  if (!profile.caps.background_erase || profile.colours == colours_none) return -1;
+  // Cells beyond the screen are left as the terminal clears them in its own colours.
+  if (p->rows > screen_rows || p->columns > screen_columns) return -1;
+  bool blank_of[256] = {};
+  for (int i = 0; i < screen_cell_count; ++i) {
+    const uint8_t character = character_of(looks[i]);
+    if (looks[i] != cleared_look && (character == ' ' || character == 0))
+      blank_of[attribute_of(looks[i])] = true;
+  }
+  const auto cleared_cells = [&](const terminal_style& style) {
+    int cells = 0;
+    for (int row = 0; row < visible_rows(p); ++row)
+      for (int column = 0; column < visible_columns(p); ++column)
+        cells += cleared_in(profile, style, looks[row * screen_columns + column]) ? 1 : 0;
+    return cells;
+  };
+  int best = -1, best_cells = cleared_cells(terminal_default_style);
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    if (!blank_of[attribute]) continue;
+    const terminal_style style = style_of_attribute(profile, static_cast<uint8_t>(attribute));
+    if (style.reverse || style_clears(style)) continue;
+    const int cells = cleared_cells(style);
+    if (cells > best_cells) {
+      best = attribute;
+      best_cells = cells;
+    }
+  }
+  return best;
+}
+
+// Clears the terminal, in the colours of the blanks that cover most of the new screen where the
+// terminal clears in colour, and notes what that left.
+void start_from_clear(screen_painter* p, const int32_t* looks) {
   // Not every terminal's attribute reset leaves the line-drawing set (xterm-mono's does not).
-  const terminal_caps& caps = p->pen.profile->caps;
+  const terminal_profile& profile = *p->pen.profile;
   output_leave_sets(&p->pen, p->pen.out);
-  output_text(p->pen.out, caps.exit_attributes);
-  output_text(p->pen.out, caps.clear_all);
-  if (p->pen.profile->margins_off) output_text(p->pen.out, caps.margins_off);
+  output_text(p->pen.out, profile.caps.exit_attributes);
+  const int attribute = clear_attribute(p, looks);
+  const terminal_style style = attribute < 0
+                                   ? terminal_default_style
+                                   : style_of_attribute(profile, static_cast<uint8_t>(attribute));
+  output_style_change(p->pen.out, profile, &terminal_default_style, style);
+  output_text(p->pen.out, profile.caps.clear_all);
+  if (profile.margins_off) output_text(p->pen.out, profile.caps.margins_off);
   pen_after_clear(&p->pen);
+  if (attribute >= 0) {
+    p->pen.style = style;
+    p->pen.style_known = true;
+  }
   p->cursor_row = p->cursor_column = 0;
   p->clear_first = false;
+  // Each blank the clear shows as it should is painted already; the other cells show the blank
+  // the terminal was cleared as.
+  const int32_t blank = attribute < 0 ? cleared_look : ' ' | attribute << 8;
   for (int row = 0; row < visible_rows(p); ++row)
-    for (int column = 0; column < visible_columns(p); ++column)
-      p->shown[row * screen_columns + column] = cleared_look;
+    for (int column = 0; column < visible_columns(p); ++column) {
+      const int i = row * screen_columns + column;
+      p->shown[i] = cleared_in(profile, style, looks[i]) ? looks[i] : blank;
+    }
 }
 
 void output_cursor_shape(screen_painter* p, int cursor_type) {
@@ -265,7 +325,7 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
     looks[i] = look_of(*p->pen.profile, cells[i]);
   if (cursor_type == no_cursor && p->cursor_shape != no_cursor) output_cursor_shape(p, no_cursor);
   if (p->clear_first)
-    start_from_clear(p);
+    start_from_clear(p, looks);
   else
     scroll_and_paint_blanked(p, looks);
   for (int row = 0; row < visible_rows(p); ++row)
