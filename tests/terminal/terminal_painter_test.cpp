@@ -802,8 +802,9 @@ TEST(PainterRepeats, RunsOfOneAsciiGlyphWhereTheEntryRepeats) {
     const char* expected;  // nullptr: no repeat at all
   };
   const repeat_case cases[] = {
-      // A row: 77 blanks repeated, the 78th sent.
-      {"xterm-256color", "\x1b[2H\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},
+      // A row: 77 blanks repeated, the 78th sent; it is reached from the margin of the row
+      // above with a carriage return and a line feed.
+      {"xterm-256color", "\r\n\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},
       // The bottom row: 78 blanks repeated, the 79th sent, the 80th left alone.
       {"ansi", "\x1b[25H \x1b[77b "},
       {"vt100", nullptr},
