@@ -805,8 +805,9 @@ TEST(PainterRepeats, RunsOfOneAsciiGlyphWhereTheEntryRepeats) {
       // A row: 77 blanks repeated, the 78th sent; it is reached from the margin of the row
       // above with a carriage return and a line feed.
       {"xterm-256color", "\r\n\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},
-      // The bottom row: 78 blanks repeated, the 79th sent, the 80th left alone.
-      {"ansi", "\x1b[25H \x1b[77b "},
+      // The bottom row: 78 blanks repeated, the 79th sent, the 80th left alone; it is reached
+      // by the wrap after the last column of the row above, with no move at all.
+      {"ansi", "\xe2\x94\x82 \x1b[77b "},
       {"vt100", nullptr},
   };
   for (const repeat_case& c : cases) {

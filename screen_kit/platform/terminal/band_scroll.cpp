@@ -32,6 +32,7 @@ bool region_homes_cursor(const screen_painter* p) {
 void set_region(screen_painter* p, int top, int bottom) {
   output_region(p, top, bottom);
   p->cursor_row = p->cursor_column = region_homes_cursor(p) ? 0 : -1;
+  forget_wrap(p);
 }
 
 // Whether the blanked row may be painted while the region is set: on a terminal that wraps at

@@ -141,10 +141,23 @@ void move_cursor(screen_painter* p, int row, int column) {
   }
   p->cursor_row = row;
   p->cursor_column = column;
+  forget_wrap(p);
+}
+
+bool glyph_wraps_to(screen_painter* p, int row, int column) {
+  if (column != 0 || row != p->wrap_row) return false;
+  p->cursor_row = row;
+  p->cursor_column = 0;
+  forget_wrap(p);
+  return true;
 }
 
 void advance_cursor(screen_painter* p) {
   if (p->cursor_column < 0) return;
   if (++p->cursor_column < p->columns) return;
+  const terminal_caps& caps = p->pen.profile->caps;
+  const bool always_wraps = caps.auto_margins && !caps.margins_off[0];
+  forget_wrap(p);
+  if (always_wraps && p->cursor_row + 1 < p->rows) p->wrap_row = p->cursor_row + 1;
   if (!stays_at_margin(p)) p->cursor_row = p->cursor_column = -1;  // wrapped, or not certain
 }

@@ -106,9 +106,12 @@ void paint_cells(screen_painter* p, const int32_t* looks, int row, const termina
     const int32_t look = looks[row * screen_columns + column];
     if (p->shown[row * screen_columns + column] == look) continue;
     if (only && !style_shows(*p->pen.profile, *only, look)) continue;
-    move_cursor(p, row, column);
+    // Where the glyph wraps to the cell by itself, it goes out without a move (and not as an
+    // erase, which would act where the cursor waits).
+    const bool wrapped = glyph_wraps_to(p, row, column);
+    if (!wrapped) move_cursor(p, row, column);
     int covered = repeat_run(p, looks, row, column);
-    if (!covered) covered = erase_run(p, looks, row, column);
+    if (!covered && !wrapped) covered = erase_run(p, looks, row, column);
     if (covered) {
       column += covered - 1;
       continue;
@@ -265,6 +268,7 @@ void start_from_clear(screen_painter* p, const int32_t* looks) {
     p->pen.style_known = true;
   }
   p->cursor_row = p->cursor_column = 0;
+  forget_wrap(p);
   p->clear_first = false;
   // Each blank the clear shows as it should is painted already; the other cells show the blank
   // the terminal was cleared as.
@@ -314,6 +318,7 @@ void painter_invalidate(screen_painter* painter, int rows, int columns) {
     look = unknown_look;
   painter->clear_first = true;
   painter->cursor_row = painter->cursor_column = -1;
+  forget_wrap(painter);
   painter->pen.style_known = false;
 }
 
