@@ -738,6 +738,55 @@ TEST(PainterFirstPaint, ClearsInTheBackgroundOfMostOfTheScreen) {
   }
 }
 
+// Blanks that replace text go out as an erase where that is shorter than the spaces and the
+// move over them: to the row's end in the terminal's own colours on any terminal that erases
+// (EL), a run inside the row in the bar's colours where the terminal erases in colour (ECH).
+TEST(PainterErases, BlanksWhereAnEraseIsShorter) {
+  struct erase_case {
+    const char* terminal_type;
+    uint8_t attribute;           // of the row, before and after
+    int blanks_from, blanks_to;  // the columns that become blanks
+    const char* expected;        // in the second paint; nullptr: only spaces, no erase
+  };
+  const erase_case cases[] = {
+      {"vt220", 0x07, 5, 79, "\x1b[K"},
+      {"linux", 0x07, 5, 79, "\x1b[K"},
+      {"linux", 0x0F, 5, 13, "\x1b[9X"},
+      {"linux", 0x0F, 5, 7, nullptr},
+  };
+  for (const erase_case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal_type) + " " + std::to_string(c.blanks_from) + "-" +
+                 std::to_string(c.blanks_to));
+    terminal_caps caps;
+    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
+    terminal_profile profile;
+    terminal_profile_init(&profile, caps, true, true);
+    output_buffer out;
+    output_init(&out, -1);
+    screen_painter painter;
+    painter_init(&painter, &profile, &out, 25, 80);
+    screen s;
+    fill(&s, 0, 0, 24, 79, ' ', 0x07);
+    fill(&s, 3, 0, 3, 79, 'x', c.attribute);
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    const std::string first(out.bytes, static_cast<size_t>(out.length));
+    output_init(&out, -1);
+    fill(&s, 3, c.blanks_from, 3, c.blanks_to, ' ', c.attribute);
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    if (c.expected) {
+      EXPECT_NE(bytes.find(c.expected), std::string::npos) << testing::PrintToString(bytes);
+      EXPECT_EQ(bytes.find(' '), std::string::npos) << testing::PrintToString(bytes);
+    } else {
+      EXPECT_EQ(bytes.find('X'), std::string::npos) << testing::PrintToString(bytes);
+    }
+    model_terminal terminal(25, 80, caps.background_erase, late);
+    ASSERT_EQ(terminal.feed(first + bytes), "");
+    for (int col = 0; col < 80; ++col)
+      EXPECT_EQ(difference(profile, terminal.at(3, col), s.at(3, col)), "") << "column " << col;
+  }
+}
+
 // ESC ends a menu with a blank screen: rather than blanking the menu cell by cell, the exit
 // resets the attributes (joined with the PC set's exit where that was on), shows the cursor and
 // clears the screen in the terminal's own colours, and nothing more. In libvterm that leaves

@@ -43,18 +43,6 @@ void mark_shown(screen_painter* p, int row, int from, int to, int32_t look) {
     p->shown[row * screen_columns + c] = look;
 }
 
-// Erases a run of blanks with one sequence where the terminal fills it with the background;
-// returns how many cells that covered, 0 when writing them is as cheap.
-int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
-  const int32_t look = looks[row * screen_columns + column];
-  const erased_run erased = choose_erase(*p->pen.profile, look, run_from(p, looks, row, column));
-  if (!erased.cells) return 0;
-  use_style(&p->pen, attribute_of(look));
-  output_bytes(p->pen.out, erased.sequence, erased.length);
-  mark_shown(p, row, column, column + erased.cells, look);
-  return erased.cells;
-}
-
 // The style for a cleared blank when the current one would not leave it cleared: that of the
 // next cell of the row that is not a cleared blank, where it would, so that one change serves
 // both; else the terminal's own.
@@ -68,6 +56,37 @@ terminal_style style_for_cleared(const screen_painter* p, const int32_t* looks, 
     break;
   }
   return terminal_default_style;
+}
+
+// The bytes of the move over count cells to the right.
+int move_right_length(int count) {
+  return count == 1 ? 3 : count < 10 ? 4 : 5;
+}
+
+// Erases a run of blanks with one sequence where that is shorter than writing them; returns
+// how many cells that covered, 0 when writing them is as cheap. The cursor stays where it is.
+int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
+  const int run = run_from(p, looks, row, column);
+  // What the erase adds to the move to the row's next change: a whole move where that comes
+  // right after the run, a digit perhaps where it comes later; nothing where none comes.
+  int next = column + run;
+  while (next < visible_columns(p) &&
+         p->shown[row * screen_columns + next] == looks[row * screen_columns + next])
+    ++next;
+  const int move_after = next == visible_columns(p) ? 0
+                         : next == column + run     ? move_right_length(run)
+                                                    : 1;
+  const bool to_end = column + run == p->columns;
+  const erased_run erased = choose_erase(*p->pen.profile, look, run, move_after, to_end);
+  if (!erased.cells) return 0;
+  if (look != cleared_look)
+    use_style(&p->pen, attribute_of(look));
+  else if (!p->pen.style_known || !style_clears(p->pen.style))
+    set_style(&p->pen, style_for_cleared(p, looks, row, column));
+  output_bytes(p->pen.out, erased.sequence, erased.length);
+  mark_shown(p, row, column, column + erased.cells, look);
+  return erased.cells;
 }
 
 void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {

@@ -68,8 +68,10 @@ void terminal_profile_init(terminal_profile* profile, const terminal_caps& caps,
   profile->joined_styles = joinable_styles(caps, profile->colours);
   profile->empty_reset = strstr(caps.exit_attributes, "\x1b[m") != nullptr;
   profile->linefeed_down = linefeed_down && profile->ansi_moves;
-  profile->erase_fills = caps.background_erase && profile->colours != colours_none &&
-                         formats_as(caps.erase_characters, 7, "\x1b[7X");
+  profile->erases =
+      formats_as(caps.erase_characters, 7, "\x1b[7X") && strcmp(caps.erase_line_end, "\x1b[K") == 0;
+  profile->erase_fills =
+      caps.background_erase && profile->colours != colours_none && profile->erases;
   profile->pc_charset = pc_charset_usable(caps, utf8);
   profile->margins_off =
       caps.auto_margins && !caps.newline_glitch && caps.margins_off[0] && caps.margins_on[0];
