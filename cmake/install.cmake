@@ -7,9 +7,16 @@ include(GNUInstallDirs)
 
 # The name of the package and of its documentation directory.
 set(SELECTOR_PACKAGE_NAME driver-selectors)
-# Who maintains the package: its Maintainer field and the manual pages' REPORTING BUGS.
-set(SELECTOR_PACKAGE_MAINTAINER "VELTRO/KARNEF selector maintainers <maintainers@example.org>"
+# Who maintains the package: its Maintainer field and the manual pages' REPORTING BUGS. The
+# default is a placeholder, which the configure points out: a package handed out needs a real one.
+set(placeholder_maintainer "VELTRO/KARNEF selector maintainers <maintainers@example.org>")
+set(SELECTOR_PACKAGE_MAINTAINER "${placeholder_maintainer}"
   CACHE STRING "The package's maintainer, as \"Name <address>\"")
+if(SELECTOR_PACKAGE_MAINTAINER STREQUAL placeholder_maintainer)
+  message(STATUS "The package's maintainer is the placeholder \"${placeholder_maintainer}\" "
+    "(its Maintainer field, the manual pages' REPORTING BUGS): set "
+    "-DSELECTOR_PACKAGE_MAINTAINER=\"Name <address>\" for a package to hand out")
+endif()
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SELECTOR_PACKAGE_NAME})
 
 install(TARGETS midi_select sound_select RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -37,11 +44,18 @@ function(install_compressed source destination)
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
-# The pages name the project's version.
-foreach(page IN ITEMS midi_select.1 sound_select.1)
-  configure_file(${project_root}/man/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page} @ONLY)
-  install_compressed(${CMAKE_CURRENT_BINARY_DIR}/man/${page} ${CMAKE_INSTALL_MANDIR}/man1)
-endforeach()
+# The pages name the project's version, the maintainer and the samples' directory under the
+# prefix of the install; they are made when installed.
+set(pages ${project_root}/man/midi_select.1 ${project_root}/man/sound_select.1)
+install(CODE "
+  set(pages [[${pages}]])
+  set(man_dir [[${CMAKE_INSTALL_MANDIR}]])
+  set(doc_dir [[${doc_dir}]])
+  set(gzip [[${GZIP_PROGRAM}]])
+  set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+  set(SELECTOR_PACKAGE_MAINTAINER [[${SELECTOR_PACKAGE_MAINTAINER}]])
+  include([[${CMAKE_CURRENT_LIST_DIR}/install_man_pages.cmake]])
+")
 install_compressed(${project_root}/packaging/changelog ${doc_dir})
 add_custom_target(documentation ALL DEPENDS ${compressed_files})
 install(FILES ${project_root}/LICENSE DESTINATION ${doc_dir} RENAME copyright)

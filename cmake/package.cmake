@@ -24,13 +24,17 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps names the exact libraries the programs link (the C library and ncursesw's
-# terminfo library); without it the package names them itself.
+# dpkg-shlibdeps (dpkg-dev) names the exact libraries the programs link (the C library and
+# ncursesw's terminfo library) with the least versions they need; without it the package names
+# the libraries itself, without versions, and the configure says so.
 find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libtinfo6")
+  message(STATUS "dpkg-shlibdeps is not installed: the package's dependencies "
+    "(${CPACK_DEBIAN_PACKAGE_DEPENDS}) carry no versions; "
+    "scripts/install-deps.sh package installs it (dpkg-dev)")
 endif()
 
 include(CPack)

@@ -7,18 +7,18 @@
 #include <string.h>
 
 #include "console_backend.h"
+#include "read_key.h"
 #include "text_colour.h"
 
 namespace {
 
 constexpr uint8_t start_attribute = text_attribute(light_grey, black);
 
-void present_nothing(const screen_cell*, int, int, int) {}
 int answer_escape() {
-  return 27;
+  return key_escape;
 }
 void stay_silent() {}
-constexpr console_backend null_backend = {present_nothing, answer_escape, stay_silent};
+constexpr console_backend null_backend = {show_nothing_more, answer_escape, stay_silent};
 
 const console_backend* backend = &null_backend;
 
@@ -107,8 +107,23 @@ int console_cursor_type() {
   return cursor_shape;
 }
 
+namespace {
+
+// The cells and the cursor, to one of the backend's ways of showing them.
+void hand_over(present_function show) {
+  show(&cells[0][0], console_cursor_column(), console_cursor_row(), cursor_shape);
+}
+
+}  // namespace
+
 void console_present() {
-  backend->present(&cells[0][0], console_cursor_column(), console_cursor_row(), cursor_shape);
+  hand_over(backend->present);
+}
+void console_show_now() {
+  hand_over(backend->show_now);
+}
+void console_keep_shown() {
+  hand_over(backend->keep_shown);
 }
 
 void window(int left, int top, int right, int bottom) {

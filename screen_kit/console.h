@@ -55,6 +55,13 @@ int console_cursor_row();
 int console_cursor_type();
 void console_present();  // has the backend show the cells and cursor now
 void console_reset();    // start state: blank screen in light grey on black, whole-screen window
+// Has the backend show the cells and cursor at once, before file work that may block (a copy, a
+// batch file, a call repeated after the disk error prompt): a presentation may otherwise wait
+// for the next key wait that finds no key typed ahead (console_backend.h).
+void console_show_now();
+// Between the steps of long file work (each chunk of a copy), so that the screen follows a
+// resize or a return to the foreground while the work goes on. Cheap enough for every chunk.
+void console_keep_shown();
 // The cells become what the screen already shows (the DOS text screen as the program found it),
 // so that what is drawn before the program's first screen (the disk error prompt during the
 // scan) stands over it. Window, attribute and cursor stay as they are.

@@ -45,6 +45,5 @@ int16_t select_in_driver_box(driver_box box, const void* items, uint16_t item_si
 }
 
 void clear_driver_box(driver_box box) {
-  clear_region(driver_box_left, static_cast<uint8_t>(box.top), driver_box_right,
-               static_cast<uint8_t>(box.bottom), blue, white);
+  clear_region(driver_box_left, box.top, driver_box_right, box.bottom, blue, white);
 }

@@ -22,8 +22,9 @@ static_assert((dialog_right - dialog_left + 1) * (dialog_bottom - dialog_top + 1
                   sizeof(screen_cell) <=
               save_block_bytes);
 
-constexpr uint8_t reduced_retry = 82;      // 'R'
-constexpr uint8_t reduced_terminate = 27;  // ESC
+// The keys that answer, as reduced_key leaves them.
+constexpr uint8_t reduced_retry = 'R';
+constexpr uint8_t reduced_terminate = key_escape;
 
 void* allocate_from_malloc(size_t bytes) {
   return malloc(bytes);
@@ -64,6 +65,8 @@ uint8_t reduced_key(uint16_t key) {
 void show_terminated() {
   show_plain_screen();
   cprintf("Installation terminated!\r\n");
+  // Shown while the change of directory runs.
+  console_show_now();
   dos_chdir("\\");  // the install chain goes on from the root; a failure changes nothing here
 }
 
@@ -92,5 +95,6 @@ critical_error_answer disk_error_prompt() {
     answer = answer_terminate;
   }
   restore_text_info(&saved);
+  console_show_now();  // the dialog is gone while the call is repeated
   return answer;
 }

@@ -94,3 +94,10 @@ void near_to_far(far_ptr destination, const void* source, uint16_t count);
 // Ends the program: the screen is presented as it stands, exit functions run, the terminal or
 // console is given back.
 [[noreturn]] void dos_exit(uint8_t status);
+
+// What a signal that ends the program must undo of the services' work, for the handler that
+// ends it (the terminal's): the temporary file of a replacement under way, which dos_create
+// makes on POSIX, is removed. Async-signal-safe; errno is left as it was. SIGKILL cannot be
+// caught: after it, such a file can stay behind, a dot-file that no search delivers. DOS has no
+// such signals and no such file: its build neither has nor needs this.
+void dos_signal_cleanup();

@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "console.h"
 #include "file_copy_memory.h"
 #include "path_split.h"
 
@@ -61,6 +62,7 @@ int copy_chunks() {
     if (got == -1) return -1;
     if (got == 0) return 0;
     if (far_write(copy_target, copy_buffer, static_cast<uint16_t>(got)) == -1) return -1;
+    console_keep_shown();  // a long copy: the screen follows a resize meanwhile
   }
 }
 
@@ -79,6 +81,8 @@ int copy_files(const char* pattern, const char* destination) {
   append(target_path, target_parts.name);
   append(target_path, target_parts.extension);
 
+  // The screen as it stands, for as long as the search and the copies take.
+  console_show_now();
   while (*pattern == ' ')  // the search starts where the split did
     ++pattern;
   bool matched = false, all_whole = true;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int16_t centre_column = 40;  // of the 80-column screen
+constexpr int centre_column = 40;  // of the 80-column screen
 
 struct frame_characters {
   uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
@@ -22,17 +22,17 @@ constexpr frame_characters frame_sets[2] = {
 
 // Only styles 0 and 1 exist; anything else falls back to the single line rather than reading
 // outside the table.
-const frame_characters& frame_set(int16_t style) {
+const frame_characters& frame_set(uint8_t style) {
   return frame_sets[style == double_frame ? 1 : 0];
 }
 
-void exchange(int16_t& a, int16_t& b) {
-  const int16_t kept = a;
+void exchange(int& a, int& b) {
+  const int kept = a;
   a = b;
   b = kept;
 }
 
-void put_edge(int16_t left, int16_t right, int16_t row, uint8_t first, uint8_t line, uint8_t last) {
+void put_edge(int left, int right, int row, uint8_t first, uint8_t line, uint8_t last) {
   gotoxy(left, row);
   putch(first);
   for (int column = left + 1; column <= right - 1; ++column)
@@ -43,7 +43,7 @@ void put_edge(int16_t left, int16_t right, int16_t row, uint8_t first, uint8_t l
 // A caption of an 80-column panel keeps at most 74 characters.
 constexpr size_t caption_buffer_bytes = 80;
 
-void put_caption(int16_t left, int16_t top, int width, const char* caption) {
+void put_caption(int left, int top, int width, const char* caption) {
   char kept[caption_buffer_bytes];
   size_t limit = static_cast<size_t>(width - 6);
   if (limit > caption_buffer_bytes - 1) limit = caption_buffer_bytes - 1;  // only off-screen
@@ -61,7 +61,7 @@ void put_caption(int16_t left, int16_t top, int width, const char* caption) {
 
 }  // namespace
 
-void draw_frame(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t style) {
+void draw_frame(int left, int top, int right, int bottom, uint8_t style) {
   // No wrap may scroll the screen, so a frame can end in the screen's last cell.
   _wscroll = 0;
   if (left != right && top != bottom) {
@@ -69,7 +69,7 @@ void draw_frame(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_
     if (top > bottom) exchange(top, bottom);
     const frame_characters& set = frame_set(style);
     put_edge(left, right, top, set.top_left, set.horizontal, set.top_right);
-    for (int16_t row = static_cast<int16_t>(top + 1); row <= bottom - 1; ++row) {
+    for (int row = top + 1; row <= bottom - 1; ++row) {
       gotoxy(left, row);
       putch(set.vertical);
       gotoxy(right, row);
@@ -80,8 +80,8 @@ void draw_frame(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_
   _wscroll = 1;
 }
 
-void draw_panel(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t background,
-                int16_t foreground, const char* caption, uint8_t style) {
+void draw_panel(int left, int top, int right, int bottom, int background, int foreground,
+                const char* caption, uint8_t style) {
   if (left == right || top == bottom) return;
   if (left > right) exchange(left, right);
   if (top > bottom) exchange(top, bottom);
@@ -102,13 +102,12 @@ void put_centered(const char* text) {
   cputs(text);
 }
 
-void write_centred(int16_t row, const char* text) {
+void write_centred(int row, const char* text) {
   gotoxy(centre_column, row);
   put_centered(text);
 }
 
-void clear_region(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t background,
-                  uint8_t foreground) {
+void clear_region(int left, int top, int right, int bottom, int background, int foreground) {
   text_info saved;
   gettextinfo(&saved);
   window(left, top, right, bottom);

@@ -43,7 +43,7 @@ void place_window(list_view& view, int selection) {
 }
 
 void put_item(const list_view& view, int row, int index) {
-  write_centred(static_cast<int16_t>(row), description(view, index));
+  write_centred(row, description(view, index));
 }
 
 // Recolours one row of the list, characters untouched.

@@ -7,8 +7,10 @@
 # /var, so the machine is left as it was.
 #
 # Usage: scripts/check-package-install.sh DEB
-# Exit status: 0 right, 1 not, 77 it cannot run here (not root, no dpkg, no mount namespace or
-# overlay), with a line "skipped: ..." that says why.
+# Exit status: 0 right, 1 not, 77 it cannot run here, with a line "skipped: ..." that says why:
+# not root, no dpkg, no mount namespace (a chroot or a container, where / is often not a mount
+# point or mounts are not allowed), no overlay, or overlays that dpkg cannot install over (those
+# of a user namespace: an unprivileged container).
 set -euo pipefail
 deb=$(realpath "${1:?usage: $0 DEB}")
 package=driver-selectors
@@ -22,6 +24,8 @@ if [ "${2:-}" != --inside ]; then
   [ "$(id -u)" -eq 0 ] || skip "needs root for dpkg and the mount namespace"
   command -v dpkg >/dev/null || skip "dpkg is not installed"
   command -v unshare >/dev/null || skip "unshare is not installed"
+  # unshare makes / private in the new namespace, which fails where / is not a mount point.
+  refusal=$(unshare -m true 2>&1) || skip "no mount namespace here: ${refusal:-unshare -m failed}"
   layers=$(mktemp -d)
   trap 'rm -rf "$layers"' EXIT
   status=0
@@ -39,6 +43,26 @@ for tree in usr var; do
     -o "lowerdir=/$tree,upperdir=$layers/$tree/upper,workdir=$layers/$tree/work" "/$tree" ||
     skip "no overlay mount here"
 done
+
+# A package of nothing but a directory and a file, installed and purged first: where dpkg cannot
+# do that over these overlays, the machine is at fault, not the package.
+probe_dpkg() {
+  local probe=$layers/probe
+  mkdir -p "$probe/DEBIAN" "$probe/usr/share/doc/$package-probe"
+  echo probe >"$probe/usr/share/doc/$package-probe/probe"
+  printf '%s\n' "Package: $package-probe" "Version: 1" "Architecture: all" \
+    "Maintainer: probe <probe@example.org>" "Description: probe" >"$probe/DEBIAN/control"
+  dpkg-deb --build --root-owner-group "$probe" "$layers/probe.deb" >/dev/null 2>&1 &&
+    dpkg -i "$layers/probe.deb" >"$layers/dpkg.log" 2>&1 &&
+    dpkg -P "$package-probe" >>"$layers/dpkg.log" 2>&1 ||
+    skip "dpkg cannot install over overlays here: $(dpkg_error)"
+}
+# The line of dpkg's log that says why: the one after "error processing ...", else the last.
+dpkg_error() {
+  { grep -A 1 'error processing' "$layers/dpkg.log" || cat "$layers/dpkg.log"; } 2>/dev/null |
+    tail -n 1 | sed 's/^ *//'
+}
+probe_dpkg
 
 failures=0
 fail() {

@@ -3,10 +3,12 @@
 # programs, their two manual pages, the README, the sample drivers of both kits (the same bytes
 # as examples/), the licence as copyright and the changelog; its control data names the package,
 # the programs' own version, the maintainer that the pages name and the terminfo library it
-# needs; the changelog's latest entry is that version; the pages format without warnings;
+# needs (with the least versions, where dpkg-shlibdeps made the dependencies); the changelog's
+# latest entry is that version; the pages name where the samples are; the pages format without
+# warnings;
 # lintian (where installed) reports no tag at all, even with --pedantic; the packaged programs
 # run (and refuse to work without a terminal); and, as root, it installs, removes and installs
-# again (scripts/check-package-install.sh).
+# again (scripts/check-package-install.sh). A failure names what differs, one line each.
 #
 # Usage: scripts/check-package.sh [BUILD_DIR]
 #   BUILD_DIR  a configured and built tree; without it a release tree is configured and built
@@ -107,15 +109,33 @@ latest=$(gzip -dc "$work/root/$doc_dir/changelog.gz" | head -n 1)
 [[ "$latest" == "driver-selectors ($(field Version)) "* ]] ||
   fail "the changelog's latest entry is '$latest', not version $(field Version)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
+examples_dir='/usr/share/doc/driver\-selectors/examples'
 for page in $pages; do
   gzip -dc "$work/root/$page" | grep -qF "$(field Maintainer)" ||
     fail "$page does not name the maintainer $(field Maintainer) for bug reports"
+  gzip -dc "$work/root/$page" | grep -qF "$examples_dir/" ||
+    fail "$page does not name the samples' directory $examples_dir/"
 done
 [ -n "$(field Description)" ] || fail "no description"
 # The programs read the terminal's capabilities through ncursesw's terminfo library.
 depends=$(field Depends)
 [[ "$depends" == *libtinfo6* || "$depends" == *libncursesw6* ]] ||
   fail "depends on '$depends', not on the terminfo library (libtinfo6 or libncursesw6)"
+# dpkg-shlibdeps gives the C library and the terminfo library the least version whose symbols
+# the programs use (a sanitized build's runtime libraries may come without one).
+if grep -q 'CPACK_DEBIAN_PACKAGE_SHLIBDEPS "ON"' "$build/CPackConfig.cmake"; then
+  IFS=, read -ra dependencies <<<"$depends"
+  for dependency in "${dependencies[@]}"; do
+    dependency=${dependency# }
+    case "$dependency" in
+      libc6* | libtinfo6* | libncursesw6*)
+        [[ "$dependency" == *" (>= "*")" ]] || fail "dependency '$dependency' has no version"
+        ;;
+    esac
+  done
+else
+  echo "skipped: the versions of the package's dependencies (dpkg-shlibdeps is not installed)"
+fi
 
 # What was packaged works: the pages format cleanly, and each program, with no terminal to draw
 # on, says so and exits with status 2 before touching anything.
@@ -149,9 +169,5 @@ installed=0
 "$root/scripts/check-package-install.sh" "$deb" || installed=$?
 [ "$installed" -eq 0 ] || [ "$installed" -eq 77 ] || fail "installing or removing it went wrong"
 
-if [ "$failures" -ne 0 ]; then
-  echo "--- dpkg-deb -c" >&2
-  cat "$work/listing" >&2
-  exit 1
-fi
+[ "$failures" -eq 0 ] || exit 1
 echo "package ok: $(basename "$deb")"

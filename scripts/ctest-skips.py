@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Tells what a CTest run skipped, from its JUnit report (ctest --output-junit FILE): one line
 per reason, with the number of tests and the groups they belong to, so that "0 failed" is never
-read as "all ran".
+read as "all ran"; then one line "failed: NAME" for each test that failed or could not be run.
 
 usage: scripts/ctest-skips.py [--label NAME] REPORT.xml
 
 A skipped test's reason is what it printed: GoogleTest's message after "Skipped", unittest's
 "skipped '...'", or a line "skipped: ...". A test that ran but left a part of itself out says so
 with a line "skipped: PART (REASON)"; those lines are told too. Prints nothing when nothing was
-skipped. Exit status 0, or 1 when the report cannot be read.
+skipped and nothing failed. Exit status 0, or 1 when the report cannot be read.
 """
 import argparse
 import re
@@ -29,6 +29,13 @@ def reason_of(output):
     return "no reason printed"
 
 
+def skipped_by_ctest(case):
+    """CTest's own reason for a test it did not run: how the test asked to be skipped, or why it
+    could not run it (no executable...), or None for a test it ran."""
+    skipped = case.find("skipped")
+    return None if skipped is None else skipped.get("message", "")
+
+
 def group_of(name):
     """The test's group: the GoogleTest suite or the prefix before the first dot."""
     return re.split(r"[./]", name, maxsplit=1)[0]
@@ -46,14 +53,21 @@ def main(argv):
         return 1
     skipped = defaultdict(Counter)  # reason -> group -> tests
     parts = Counter()  # "part (reason)" -> tests that left it out
+    failed = []  # the tests that failed or could not be run, with CTest's reason for the latter
     for case in cases:
         name = case.get("name", "")
         output = "".join(out.text or "" for out in case.iter("system-out"))
-        if case.get("status") in ("notrun", "skipped") and case.find("skipped") is not None:
-            skipped[reason_of(output)][group_of(name)] += 1
-        elif case.get("status") == "run":
+        status, not_run = case.get("status"), skipped_by_ctest(case)
+        if status in ("notrun", "skipped") and not_run is not None:
+            if not_run.startswith("SKIP_"):  # SKIP_RETURN_CODE=77, SKIP_REGULAR_EXPRESSION_...
+                skipped[reason_of(output)][group_of(name)] += 1
+            else:
+                failed.append(f"{name} (not run: {not_run or 'no reason given'})")
+        elif status == "run":
             for part in SKIP_LINE.findall(output):
                 parts[part.strip()] += 1
+        elif status == "fail":
+            failed.append(name)
     label = f"{a.label}: " if a.label else ""
     for reason, groups in sorted(skipped.items(), key=lambda item: -sum(item[1].values())):
         listed = ", ".join(f"{group} {count}" for group, count in groups.most_common())
@@ -61,6 +75,8 @@ def main(argv):
         print(f"skipped: {label}{count} test{'s' if count > 1 else ''} ({listed}): {reason}")
     for part, count in sorted(parts.items()):
         print(f"skipped: {label}{part}, in {count} test{'s' if count > 1 else ''} that ran")
+    for name in failed:
+        print(f"failed: {label}{name}")
     return 0
 
 

@@ -4,7 +4,9 @@
 # usage: scripts/install-deps.sh PURPOSE...
 #   build  the two programs and their manual pages (the CMake preset `programs`)
 #   demo   ./demo.sh: the build's packages, nothing more
-#   dos    the DOS programs, their disk image and zip, over the preset `programs`
+#   dos    the DOS programs, their disk image and zip, over the preset `programs`; DOSBox to
+#          try the disk (scripts/dosbox-disk.sh)
+#   package  the Debian package (cpack, scripts/check-package.sh)
 #   test   ./test.sh's builds and tests: the development presets, the DOS build, the tests
 #   fuzz   scripts/fuzz.sh: clang++ with libFuzzer
 #   bench  the benchmarks in bench/
@@ -12,7 +14,8 @@
 #
 # Each package of a purpose is required (nothing of the purpose works without it) or optional
 # (a part is skipped without it, and says so). Run as root, the script installs every missing
-# package with apt-get. Anyone else gets the one apt-get line that installs what is missing;
+# package with apt-get, without the packages they only recommend. Anyone else gets the one
+# apt-get line that installs the same: with sudo where sudo is installed, else to be run as root;
 # the script then fails when a required package is missing, so that its caller stops before it
 # builds, and exits 0 when only optional ones are.
 # Exit status: 0 done, or only optional packages missing; 1 a required package is missing (not
@@ -30,6 +33,10 @@ build required libncurses-dev   the terminfo headers and library (ncursesw)
 dos   required binutils         ld and objcopy for the DOS programs
 dos   optional mtools           the disk image DEMODISK.IMG
 dos   optional zip              the zip DRVSEL.ZIP
+dos   optional dosbox           scripts/dosbox-disk.sh: the sample disk in DOSBox
+package required dpkg-dev       dpkg-shlibdeps: versioned dependencies of the package
+package optional lintian        the package check
+package optional groff-base     the format check of the manual pages
 test  required libgtest-dev     the tests (GoogleTest)
 test  required python3          the DOS build tests, the DOSBox harness and its tests
 test  required binutils         ld and objcopy for the DOS programs and the DOSBox tools
@@ -45,6 +52,7 @@ test  optional zip              the zip of the DOS programs
 test  optional libvterm-dev     the second terminal of the painter and program tests
 test  optional groff-base       the manual pages format without warnings
 test  optional lintian          the package check
+test  optional dpkg-dev         versioned dependencies of the package (dpkg-shlibdeps)
 test  optional qemu-system-x86  the DOS programs on DOS kernels in QEMU, the Linux console tests
 test  optional busybox-static   the small Linux system that the Linux console tests boot in QEMU
 fuzz  required clang            the fuzz targets
@@ -53,7 +61,7 @@ bench required libvterm-dev     the terminal benchmark replays the least bytes i
 bench optional dialog           the terminal benchmark compares with dialog --menu
 bench optional whiptail         the terminal benchmark compares with whiptail --menu
 '
-purposes=" build demo dos test fuzz bench "
+purposes=" build demo dos package test fuzz bench "
 
 usage() {
   echo "usage: $0 PURPOSE...    (purposes:${purposes% })" >&2
@@ -90,6 +98,8 @@ for package in "${packages[@]}"; do
 done
 ((${#missing[@]})) || exit 0
 
+# What is installed: the packages asked for and what they depend on, not what they recommend.
+install_line="apt-get install --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
   {
     echo "install-deps.sh: missing for $*:"
@@ -98,8 +108,13 @@ if [ "$(id -u)" -ne 0 ]; then
       [[ -v "required[$package]" ]] && need=required
       printf '  %-16s %-8s %s\n' "$package" "$need" "${what[$package]}"
     done
-    echo "install them with:"
-    echo "  sudo apt-get install ${missing[*]}"
+    if command -v sudo >/dev/null; then
+      echo "install them with:"
+      echo "  sudo $install_line"
+    else
+      echo "install them as root with:"
+      echo "  $install_line"
+    fi
     if ((${#missing_required[@]})); then
       echo "install-deps.sh: stopping: ${missing_required[*]} required"
     else

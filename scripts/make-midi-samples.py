@@ -11,11 +11,12 @@ longer than the 39 characters the selector keeps, one that starts in lower case 
 every upper-case one), and one driver larger than the copy's 65,024-byte buffer, so its copy
 takes two chunks.
 
-Run from anywhere: python3 scripts/make-midi-samples.py
+Run from anywhere: python3 scripts/make-midi-samples.py [DIRECTORY]   (default: examples/midi)
 """
 
 import pathlib
 import random
+import sys
 
 # Base name, description, driver size in bytes. The names do not follow the descriptions'
 # order, so the list order and the directory order differ.
@@ -52,7 +53,8 @@ def driver_bytes(name, description, size):
 
 
 def main():
-    folder = pathlib.Path(__file__).resolve().parent.parent / "examples" / "midi"
+    default = pathlib.Path(__file__).resolve().parent.parent / "examples" / "midi"
+    folder = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
     folder.mkdir(parents=True, exist_ok=True)
     for name, description, size in DRIVERS:
         (folder / f"{name}.ADD").write_bytes(description.encode("ascii") + b"\r\n")

@@ -19,10 +19,11 @@ The samples also hold programs that are not drivers: one without a header, one s
 the signature, one with the signature in lower case, and the kit's own SOUNDRV.COM, which
 carries the signature but is never listed.
 
-Run from anywhere: python3 scripts/make-sound-samples.py
+Run from anywhere: python3 scripts/make-sound-samples.py [DIRECTORY]   (default: examples/sound)
 """
 
 import pathlib
+import sys
 
 LOAD_ADDRESS = 0x100
 CODE_OFFSET = 52
@@ -100,7 +101,8 @@ def samples() -> dict:
 
 
 def main() -> None:
-    directory = pathlib.Path(__file__).resolve().parent.parent / "examples" / "sound"
+    default = pathlib.Path(__file__).resolve().parent.parent / "examples" / "sound"
+    directory = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
     directory.mkdir(parents=True, exist_ok=True)
     for name, content in samples().items():
         (directory / name).write_bytes(content)

@@ -2,7 +2,7 @@
 # one per line, as a CMake list in <var>. The script is read again when it changes.
 function(listed_cases var script)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONDONTWRITEBYTECODE=1
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${python_test_environment}
       ${Python3_EXECUTABLE} ${script} --list
     OUTPUT_VARIABLE cases RESULT_VARIABLE listed)
   if(NOT listed EQUAL 0)

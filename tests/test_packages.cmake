@@ -16,7 +16,14 @@ if(NOT Python3_Interpreter_FOUND)
 endif()
 if(missing_names)
   list(JOIN missing_names ", " missing_names)
-  message(FATAL_ERROR "Missing for the tests: ${missing_names}. Install with "
-    "`sudo apt-get install${missing_packages}`, or build without the tests: the preset "
-    "`programs`, or -DSELECTOR_BUILD_TESTS=OFF.")
+  # The line scripts/install-deps.sh gives: through sudo where it is installed, else as root.
+  set(install "apt-get install --no-install-recommends${missing_packages}")
+  find_program(SUDO_PROGRAM sudo)
+  if(SUDO_PROGRAM)
+    set(install "with `sudo ${install}`")
+  else()
+    set(install "as root with `${install}`")
+  endif()
+  message(FATAL_ERROR "Missing for the tests: ${missing_names}. Install them ${install}, or "
+    "build without the tests: the preset `programs`, or -DSELECTOR_BUILD_TESTS=OFF.")
 endif()

@@ -66,10 +66,11 @@ function(add_dos_comparison fixture script)
       --fixture ${fixture} --keys "${keys}"
       --recorder $<TARGET_FILE:screen_recorder_${selector}>
       --dos-program ${dos_program} --feeder ${DOS_TOOLS_DIR}/KEYFEED.COM
-      --runner ${CMAKE_CURRENT_SOURCE_DIR}/dosbox_run.py
+      --runner ${python_test_support_dir}/dosbox_run.py
       --work ${CMAKE_CURRENT_BINARY_DIR}/dosbox_compare/${fixture}.${script}
       --timeout 30)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS dosbox SKIP_RETURN_CODE 77)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS dosbox SKIP_RETURN_CODE 77
+    ENVIRONMENT "${python_test_environment}")
 endfunction()
 
 # The MIDI selector.

@@ -3,14 +3,17 @@
 // the name gives at that moment, whatever calls come between, and nothing is left open.
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
 
+#include "dos_delivered_file.h"
 #include "dos_fixture.h"
 #include "dos_services.h"
 
@@ -119,6 +122,49 @@ TEST_F(DosDeliveredFile, LeavesNoDescriptorAndTheHandlesAsTheyWouldBe) {
   EXPECT_EQ(handle, plain) << "a create";
   ASSERT_EQ(dos_close(handle), dos_ok);
   EXPECT_EQ(open_descriptors(), before) << "after a create";
+}
+
+bool is_open(int descriptor) {
+  return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF;
+}
+
+// Keeping a descriptor closes the one kept before, which is then no longer taken; a path too
+// long to record closes the descriptor given as well, and keeps nothing.
+TEST_F(DosDeliveredFile, KeepingADescriptorClosesTheOneKeptBefore) {
+  put_file("A.ADD", "a");
+  put_file("B.ADD", "b");
+  struct keep_case {
+    const char* name;
+    std::string second_path;
+    bool second_kept;
+  };
+  const keep_case cases[] = {
+      {"another file", root + "/B.ADD", true},
+      {"a path too long to record", root + "/" + std::string(PATH_MAX, 'B'), false},
+  };
+  for (const keep_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string first_path = root + "/A.ADD";
+    const int first = open(first_path.c_str(), O_RDONLY);
+    const int second = open("B.ADD", O_RDONLY);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    struct stat first_info, second_info, taken_info;
+    ASSERT_EQ(fstat(first, &first_info), 0);
+    ASSERT_EQ(fstat(second, &second_info), 0);
+    keep_delivered_file(first, first_path.c_str(), first_info);
+    keep_delivered_file(second, c.second_path.c_str(), second_info);
+    EXPECT_FALSE(is_open(first)) << "the descriptor kept before";
+    EXPECT_EQ(take_delivered_file(first_path.c_str(), &taken_info), -1);
+    EXPECT_EQ(is_open(second), c.second_kept);
+    const int taken = take_delivered_file(c.second_path.c_str(), &taken_info);
+    EXPECT_EQ(taken, c.second_kept ? second : -1);
+    if (taken >= 0) {
+      EXPECT_EQ(taken_info.st_ino, second_info.st_ino);
+      close(taken);
+    }
+    forget_delivered_file();
+  }
 }
 
 }  // namespace

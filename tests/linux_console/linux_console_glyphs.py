@@ -18,7 +18,6 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import linux_console_run as run  # noqa: E402
 
 GRID = (2, 2)  # row and column from 0 of code 0, codes in rows of 16
@@ -73,10 +72,10 @@ def main(argv=None):
     try:
         with run.boot(kernel, initrd, machine_dir) as machine:
             deadline = time.monotonic() + 120
-            console = run.Console(machine)
+            console = run.console_screen(machine)
             while "keys read: 0" not in console.text() and time.monotonic() < deadline:
                 time.sleep(0.2)
-                console = run.Console(machine)
+                console = run.console_screen(machine)
             wrong = wrong_cells(console, a.locale != "C")
             if wrong:
                 failures.append(f"{len(wrong)} cells wrong:\n  " + "\n  ".join(wrong[:40]) +

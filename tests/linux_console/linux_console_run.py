@@ -18,7 +18,7 @@ leaves it (a row up, the shell's line below it), then be sane as after an end, w
 signal's exit status.
 
     linux_console_run.py --program build/bin/midi_select --dos-program SELMIDI.COM
-        --feeder KEYFEED.COM --runner tests/dos/dosbox_run.py --disk-script lay-out-disk.sh
+        --feeder KEYFEED.COM --runner tests/support/python/dosbox_run.py --disk-script lay-out-disk.sh
         --dos-programs build/dos/bin --locale C --keys "336 336 13" --work DIR --cache DIR
 
 Exit status 0 when the console showed every screen, 1 when not, 77 (skipped) when a tool, the
@@ -33,13 +33,10 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "qemu"), os.path.join(HERE, "..", "dos"),
-                os.path.join(HERE, "..", "dos", "compare")]
 import initramfs  # noqa: E402
 import linux_kernel  # noqa: E402
-from qemu_machine import (COLUMNS, ROWS, TEXT_BUFFER, MachineError, QemuMachine,  # noqa: E402
-                          scratch_directory)
+from qemu_machine import TEXT_BUFFER, MachineError, QemuMachine, scratch_directory  # noqa: E402
+from text_screen import COLUMNS, ROWS, TextScreen  # noqa: E402
 
 SKIP = 77
 TERMINFO_DIRECTORIES = ("/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo")
@@ -64,7 +61,7 @@ def parse_arguments(argv):
     for name in ("--program", "--dos-program", "--feeder", "--runner", "--disk-script",
                  "--dos-programs", "--locale", "--keys", "--work", "--cache"):
         p.add_argument(name, required=True)
-    p.add_argument("--fixture", help="a fixture of tests/dos/compare/fixtures.py in place of "
+    p.add_argument("--fixture", help="a fixture of tests/support/python/fixtures.py in place of "
                    "the demo disk's files")
     p.add_argument("--signal", help="a signal (TERM, HUP...) sent to the program once it waits "
                    "at its first screen, in place of the keys; the DOS build's first screen is "
@@ -177,27 +174,17 @@ def crtc(machine, indices):
     return values
 
 
-class Console:
-    """The console's 80x25 cells where the VGA shows them, and its cursor."""
-
-    def __init__(self, machine):
-        r = crtc(machine, (0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F))
-        start = (r[0x0C] << 8) | r[0x0D]
-        self.data = machine.read_memory(TEXT_BUFFER + 2 * start, COLUMNS * ROWS * 2)
-        offset = ((r[0x0E] << 8) | r[0x0F]) - start
-        self.cursor = divmod(offset, COLUMNS)  # (row, column)
-        # Disabled (bit 5), or a start line below the end line: the VGA shows no cursor.
-        self.cursor_shown = not r[0x0A] & 0x20 and (r[0x0A] & 0x1F) <= (r[0x0B] & 0x1F)
-
-    def cell(self, row, column):
-        offset = 2 * (row * COLUMNS + column)
-        return self.data[offset], self.data[offset + 1]
-
-    def row_text(self, row):
-        return bytes(self.data[2 * row * COLUMNS:2 * (row + 1) * COLUMNS:2]).decode("cp437")
-
-    def text(self):
-        return "\n".join(self.row_text(row).rstrip() for row in range(ROWS))
+def console_screen(machine):
+    """The console's 80x25 cells where the VGA shows them (from the start address of its CRT
+    controller), and its cursor."""
+    r = crtc(machine, (0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F))
+    start = (r[0x0C] << 8) | r[0x0D]
+    data = machine.read_memory(TEXT_BUFFER, 2 * (start + COLUMNS * ROWS))
+    offset = ((r[0x0E] << 8) | r[0x0F]) - start
+    # Disabled (bit 5), or a start line below the end line: the VGA shows no cursor.
+    shown = not r[0x0A] & 0x20 and (r[0x0A] & 0x1F) <= (r[0x0B] & 0x1F)
+    return TextScreen(data, start=start, cursor=divmod(offset, COLUMNS),
+                      cursor_shape=(r[0x0A], r[0x0B]), cursor_shown=shown)
 
 
 def moved_up(dos):
@@ -205,7 +192,7 @@ def moved_up(dos):
     it: a row up, a blank row in the default colours at the bottom."""
     row = 2 * COLUMNS
     data = dos.data[row:2 * COLUMNS * ROWS] + b"\x20\x07" * COLUMNS + dos.data[2 * COLUMNS * ROWS:]
-    return type(dos)(data)
+    return TextScreen.from_screen_file(data)
 
 
 def seen_alike(shown, wanted, utf8):
@@ -235,7 +222,7 @@ def describe(console, dos, cells):
         lines.append(f"  {row + 1:2},{column + 1:2}: {c:#04x} {bytes([c]).decode('cp437')!r} "
                      f"attr {a:#04x} / {dc:#04x} {bytes([dc]).decode('cp437')!r} attr {da:#04x}")
     lines.append("console:\n" + console.text())
-    lines.append("DOS:\n" + dos.render())
+    lines.append("DOS:\n" + dos.text())
     return "\n".join(lines)
 
 
@@ -243,7 +230,7 @@ def wait_for_screen(machine, dos, utf8, timeout):
     """Reads the console until it shows the DOS screen; returns None, or what still differs."""
     deadline = time.monotonic() + timeout
     while True:
-        console = Console(machine)
+        console = console_screen(machine)
         cells = differences(console, dos, utf8)
         if not cells:
             return console, None
@@ -258,7 +245,7 @@ def marker_rows(machine, timeout):
     row (scrolling the screen when the line is on the last row)."""
     deadline = time.monotonic() + timeout
     while True:
-        console = Console(machine)
+        console = console_screen(machine)
         rows = [r for r in range(ROWS) if console.row_text(r).startswith(MARKER)]
         if rows and console.cursor[0] > rows[-1] or time.monotonic() > deadline:
             return console, rows
@@ -271,7 +258,7 @@ def settled_cursor(machine, console, settled, timeout=5):
     deadline = time.monotonic() + timeout
     while not settled(console) and time.monotonic() < deadline:
         time.sleep(0.1)
-        console = Console(machine)
+        console = console_screen(machine)
     return console
 
 
@@ -343,7 +330,7 @@ def run_console(a, kernel, initrd, screens, keys, work):
             if index < len(keys):
                 machine.sendkey(KEY_NAMES[keys[index]])
         print(f"{len(screens)} screens equal the DOS build's")
-        dos_cursor_shown = not screens[-1].cursor[2] & 0x20
+        dos_cursor_shown = screens[-1].cursor_shown
         if dos_cursor_shown:
             console = settled_cursor(machine, console, lambda c: c.cursor_shown)
         if dos_cursor_shown and not console.cursor_shown:

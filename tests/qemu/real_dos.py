@@ -12,10 +12,9 @@ around a program differs between kernels; the tests look at the program's own ce
 import os
 import re
 import shutil
-import subprocess
-import tempfile
 from pathlib import Path
 
+import fat_image
 from qemu_machine import QemuMachine
 
 PROMPT = re.compile(r"^[A-Z]:\\[^>]*>$")
@@ -89,12 +88,6 @@ MODE_PROGRAMS = {
 }
 
 
-def find_tool(name):
-    """A program on PATH, or in the system directories a non-root PATH leaves out."""
-    return shutil.which(name, path=os.pathsep.join([os.environ.get("PATH", ""), "/usr/sbin",
-                                                    "/sbin"]))
-
-
 def boot_image(kernel):
     """The kernel's boot floppy from its setting, or None."""
     value = os.environ.get(KERNELS[kernel][0], "")
@@ -105,7 +98,7 @@ def missing_for(kernel):
     """Why the kernel's tests cannot run on this machine, as one line; None when they can."""
     setting, name = KERNELS[kernel]
     missing = []
-    if not find_tool("qemu-system-i386"):
+    if not fat_image.find_tool("qemu-system-i386"):
         missing.append("qemu-system-i386 is not installed (scripts/install-deps.sh test)")
     value = os.environ.get(setting, "")
     if not value:
@@ -114,46 +107,9 @@ def missing_for(kernel):
     elif not boot_image(kernel):
         missing.append(f"{setting}={value} is not a file (give an absolute path)")
     for tool in ("mcopy", "mdir", "mformat", "fsck.fat"):
-        if not find_tool(tool):
+        if not fat_image.find_tool(tool):
             missing.append(f"{tool} is not installed (scripts/install-deps.sh test)")
     return f"the tests on {name} in QEMU: {'; '.join(missing)}" if missing else None
-
-
-def mtools(*args, check=True):
-    return subprocess.run(list(args), capture_output=True, check=check)
-
-
-def put_files(image, files, directory=""):
-    """Writes files ({name: bytes}) onto the image, into directory (made when missing)."""
-    scratch = Path(tempfile.mkdtemp(prefix="real-dos-put-"))
-    target = "::" + (directory + "/" if directory else "")
-    if directory:
-        mtools("mmd", "-D", "o", "-i", str(image), "::" + directory, check=False)
-    for name, data in files.items():
-        (scratch / name).write_bytes(data)
-        mtools("mcopy", "-o", "-i", str(image), str(scratch / name), target)
-    shutil.rmtree(scratch)
-
-
-def read_files(image, directory=""):
-    """Every file of a directory of the image: {name: bytes}."""
-    target = Path(tempfile.mkdtemp(prefix="real-dos-read-"))
-    source = "::" + (directory + "/" if directory else "") + "*"
-    mtools("mcopy", "-n", "-i", str(image), source, str(target), check=False)
-    files = {path.name: path.read_bytes() for path in target.iterdir() if path.is_file()}
-    shutil.rmtree(target)
-    return files
-
-
-def fsck(image):
-    """(clean, report) of fsck.fat -n on the image."""
-    done = subprocess.run([find_tool("fsck.fat"), "-n", str(image)], capture_output=True,
-                          text=True)
-    return done.returncode == 0, done.stdout + done.stderr
-
-
-def blank_floppy(path):
-    mtools("mformat", "-i", str(path), "-C", "-f", "1440", "::")
 
 
 def at_prompt(screen):
@@ -200,9 +156,10 @@ class DosMachine:
         self.boot = self.workdir / "BOOT.IMG"
         shutil.copyfile(boot_image(kernel), self.boot)
         os.chmod(self.boot, 0o644)
-        put_files(self.boot, {"STATUS.BAT": status_batch(), "GRAPHIC.BAT": GRAPHIC_BATCH,
-                              "LOWMEM.BAT": LOWMEM_BATCH, "ONCPU.BAT": ONCPU_BATCH,
-                              **MODE_PROGRAMS, **harness_tools()})
+        tools = {"STATUS.BAT": status_batch(), "GRAPHIC.BAT": GRAPHIC_BATCH,
+                 "LOWMEM.BAT": LOWMEM_BATCH, "ONCPU.BAT": ONCPU_BATCH, **MODE_PROGRAMS,
+                 **harness_tools()}
+        fat_image.put_files(self.boot, tools)
         self.disk = Path(disk)
         protect = ",readonly=on" if read_only else ""
         disk_file = self.disk

@@ -24,11 +24,9 @@ from dataclasses import dataclass
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-HERE = Path(__file__).resolve().parent
-sys.path[:0] = [str(HERE), str(HERE.parent / "dos" / "critical"),
-                str(HERE.parent / "dos" / "feeder")]
+import fat_image  # noqa: E402
 import real_dos  # noqa: E402
-from critical_test import dialog_cells, terminated_screen  # noqa: E402
+from prompt_screens import dialog_cells, terminated_screen  # noqa: E402
 from qemu_machine import MachineError  # noqa: E402
 
 SKIPPED_STATUS = 77  # CTest's SKIP_RETURN_CODE of these tests
@@ -48,7 +46,7 @@ SWAP_SECONDS = 3
 EMPTY_DRIVE_WAIT = 60  # DOS tries an empty drive for some seconds before int 24h
 
 
-BUILD = HERE.parents[1] / "build"  # the default preset's tree, for a run by hand
+BUILD = Path(__file__).resolve().parents[2] / "build"  # the default preset's tree, for a run by hand
 
 
 def disk_image():
@@ -72,23 +70,23 @@ def demo_disk(path):
 
 def demo_disk_in_sub(path):
     """The demo disk's files in \\SUB, the root empty."""
-    real_dos.blank_floppy(path)
-    real_dos.put_files(path, real_dos.read_files(disk_image()), "SUB")
+    fat_image.blank_floppy(path)
+    fat_image.put_files(path, fat_image.read_files(disk_image()), "SUB")
 
 
 def filling_disk(path):
     """One MIDI driver that the floppy holds once, and an earlier run's MIDISEL.BAT."""
-    real_dos.blank_floppy(path)
-    program = real_dos.read_files(disk_image())["SELMIDI.COM"]
-    real_dos.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
+    fat_image.blank_floppy(path)
+    program = fat_image.read_files(disk_image())["SELMIDI.COM"]
+    fat_image.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
                               "BIG.ADV": big_driver(), "MIDISEL.BAT": b"REM " * 200})
 
 
 def copying_disk(path):
     """One MIDI driver of ten copy chunks that the floppy holds twice."""
-    real_dos.blank_floppy(path)
-    program = real_dos.read_files(disk_image())["SELMIDI.COM"]
-    real_dos.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
+    fat_image.blank_floppy(path)
+    program = fat_image.read_files(disk_image())["SELMIDI.COM"]
+    fat_image.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
                               "BIG.ADV": big_driver(COPIED_DRIVER_BYTES)})
 
 
@@ -261,7 +259,7 @@ class Expected:
             with tempfile.TemporaryDirectory(prefix="real-dos-expected-") as scratch:
                 fixture = Path(scratch) / "disk"
                 fixture.mkdir()
-                for name, data in real_dos.read_files(disk_image()).items():
+                for name, data in fat_image.read_files(disk_image()).items():
                     (fixture / name).write_bytes(data)
                 out = Path(scratch) / "out"
                 subprocess.run([recorder(selector), "--dir", str(fixture), "--keys", keys,
@@ -352,7 +350,7 @@ class RealDosTest(unittest.TestCase):
         """Waits until the screen shows cells (and the cursor is hidden, if asked); on time
         out names the first differing cells."""
         def condition(screen):
-            return not differences(screen, cells) and screen.cursor_hidden() >= cursor_hidden
+            return not differences(screen, cells) and (not screen.cursor_shown) >= cursor_hidden
         try:
             return machine.wait_for(condition, timeout, what=what)
         except MachineError as error:
@@ -365,12 +363,12 @@ class RealDosTest(unittest.TestCase):
     def run_case(self, case):
         disk = self.scratch / "DISK.IMG"
         DISKS[case.disk](disk)
-        before = real_dos.read_files(disk, case.cd)
+        before = fat_image.read_files(disk, case.cd)
         before_image = disk.read_bytes()
         spare = self.scratch / "SPARE.IMG"  # what "insert disk" puts back: the disk as it was
         spare.write_bytes(before_image)
         blank = self.scratch / "BLANK.IMG"
-        real_dos.blank_floppy(blank)
+        fat_image.blank_floppy(blank)
         inserted = disk
         failing_sector = (None if case.failing_byte is None
                           else real_dos.sector_of_new_file(disk, case.failing_byte))
@@ -480,9 +478,9 @@ class RealDosTest(unittest.TestCase):
                              f"a dialog after the end:\n{final.text()}")
 
     def check_disk(self, case, image, before, before_image):
-        clean, report = real_dos.fsck(image)
+        clean, report = fat_image.fsck(image)
         self.assertTrue(clean, f"fsck.fat -n:\n{report}")
-        after = real_dos.read_files(image, case.cd)
+        after = fat_image.read_files(image, case.cd)
         if case.written is None:
             self.assertEqual(image.read_bytes(), before_image, "the disk is unchanged")
             return

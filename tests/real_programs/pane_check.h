@@ -1,14 +1,39 @@
 #pragma once
-// Checks of what a program leaves behind on the real terminal when it has ended.
+// Checks of what a program shows on the real terminal, and of what it leaves behind there when
+// it has ended.
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "screen_check.h"
 #include "tmux_session.h"
 
 namespace pane_check {
+
+// The rectangle from left, top to right, bottom of expected on the pane, cell by cell: character
+// (code page 437) and attribute. Lists the first cells that differ and the whole pane.
+inline ::testing::AssertionResult shows_cells(const tmux_test::pane_screen& pane,
+                                              const screen_test::screen& expected, int left,
+                                              int top, int right, int bottom) {
+  std::ostringstream out;
+  int differences = 0;
+  for (int row = top; row <= bottom; ++row)
+    for (int column = left; column <= right; ++column) {
+      const screen_cell want = screen_test::cell_at(expected, column, row);
+      const tmux_test::pane_cell& got = pane.at(column, row);
+      if (got.character == want.character && got.attribute == want.attribute) continue;
+      if (++differences <= 8)
+        out << "\n  column " << column << " row " << row << ": expected "
+            << screen_test::describe(want) << ", got '" << got.glyph << "' attr "
+            << int(got.attribute);
+    }
+  if (differences == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differences << " cells differ:" << out.str() << "\n"
+                                       << pane.dump();
+}
 
 // The plain last screen: 80x25 blanks on black, the cursor shown at the top-left corner.
 inline void expect_plain_last_screen(tmux_test::tmux_session& session) {

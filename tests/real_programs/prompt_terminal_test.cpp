@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "exit_status.h"
@@ -47,21 +46,7 @@ int line_count(const std::filesystem::path& path) {
 ::testing::AssertionResult dialog_shown(const pane_screen& pane) {
   const prompt_test::screen expected = prompt_test::dialog_over(
       prompt_test::screen(screen_cell_count, screen_cell{' ', text_attribute(light_grey, black)}));
-  std::ostringstream out;
-  int differences = 0;
-  for (int row = 10; row <= 16; ++row)
-    for (int column = 15; column <= 66; ++column) {
-      const screen_cell want = prompt_test::cell_at(expected, column, row);
-      const tmux_test::pane_cell& got = pane.at(column, row);
-      if (got.character == want.character && got.attribute == want.attribute) continue;
-      if (++differences <= 8)
-        out << "\n  column " << column << " row " << row << ": expected "
-            << prompt_test::describe(want) << ", got '" << got.glyph << "' attr "
-            << int(got.attribute);
-    }
-  if (differences == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differences << " cells differ:" << out.str() << "\n"
-                                       << pane.dump();
+  return pane_check::shows_cells(pane, expected, 15, 10, 66, 16);
 }
 
 // The title screen around the dialog: the banner on row 1, white on blue.

@@ -7,12 +7,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <string.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -26,6 +24,7 @@
 #include <vector>
 
 #include "hostile_fixture.h"
+#include "pty_child.h"
 
 extern char** environ;
 
@@ -87,115 +86,76 @@ bool same_modes(const termios& a, const termios& b) {
          a.c_cflag == b.c_cflag && memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// midi_select on a pseudo-terminal of 80x25 that this test holds both ends of; the program is
-// a session leader with the terminal as its controlling one, as under a terminal emulator.
-class pty_run {
+// midi_select on a pseudo-terminal of 80x25 that this test holds both ends of, as under a
+// terminal emulator.
+class midi_on_pty {
  public:
   // full_output: the terminal's output is filled up before the program starts, and nobody
   // reads it. ignored: a signal the program starts with ignored, or 0. read_only_input: standard
   // input is the terminal opened for reading only, as after prog </dev/tty1 >/dev/tty1.
-  pty_run(const std::string& directory, bool full_output, int ignored = 0,
-          bool read_only_input = false) {
-    winsize size = {25, 80, 0, 0};
-    if (openpty(&master_, &terminal_, nullptr, nullptr, &size) != 0) return;
-    tcgetattr(terminal_, &modes_before_);
+  midi_on_pty(const std::string& directory, bool full_output, int ignored = 0,
+              bool read_only_input = false)
+      : pty_(25, 80) {
+    if (!pty_.opened()) return;
+    tcgetattr(pty_.terminal(), &modes_before_);
     if (full_output) fill_output();
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(master_);  // the terminal's other side is the test's alone: its close hangs up
-      setsid();
-      ioctl(terminal_, TIOCSCTTY, 0);
-      for (int fd = 0; fd < 3; ++fd)
-        dup2(terminal_, fd);
+    const auto in_child = [=] {
       if (read_only_input) {
-        const int input = open(ttyname(terminal_), O_RDONLY);
+        const int input = open(ttyname(1), O_RDONLY);
         if (input < 0 || dup2(input, 0) != 0) _exit(126);
       }
-      if (chdir(directory.c_str()) != 0) _exit(127);
       const rlimit no_core = {0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
       if (ignored) signal(ignored, SIG_IGN);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      execl(MIDI_SELECT_PROGRAM, "midi_select", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    };
+    pty_.start(MIDI_SELECT_PROGRAM, {.directory = directory,
+                                     .environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
+                                                     "ASAN_OPTIONS=detect_leaks=0"},
+                                     .hold_terminal = true,
+                                     .in_child = in_child});
   }
-  ~pty_run() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    for (int fd : {master_, terminal_})
-      if (fd >= 0) close(fd);
-  }
-  pty_run(const pty_run&) = delete;
-  pty_run& operator=(const pty_run&) = delete;
 
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
+  bool started() const { return pty_.started(); }
+  pid_t pid() const { return pty_.pid(); }
   const termios& modes_before() const { return modes_before_; }
   termios modes_now() const {
     termios modes;
-    tcgetattr(terminal_, &modes);
+    tcgetattr(pty_.terminal(), &modes);
     return modes;
   }
-  int terminal_flags() const { return fcntl(terminal_, F_GETFL); }
-  const std::string& output() const { return output_; }
+  int terminal_flags() const { return fcntl(pty_.terminal(), F_GETFL); }
+  const std::string& output() const { return pty_.output(); }
 
   // Reads the terminal's output until it holds text; false after the patience.
   bool read_until(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + hostile::patience;
-    while (output_.find(text, seen_) == std::string::npos) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      read_some(50);
-    }
-    seen_ = output_.size();
+    if (!pty_.read_until(text, seen_, hostile::patience)) return false;
+    seen_ = pty_.output().size();
     return true;
   }
   // Output from the last text read_until found on.
-  std::string output_since() const { return output_.substr(seen_); }
+  std::string output_since() const { return pty_.output().substr(seen_); }
   // A reader that comes back: reads what the terminal still holds.
   void read_the_rest() {
-    while (read_some(200)) {
+    while (!pty_.read_some(200).empty()) {
     }
   }
 
   // The terminal goes away, as when its window is closed: the other side of it is closed.
-  void hang_up() {
-    close(master_);
-    master_ = -1;
-  }
+  void hang_up() { pty_.hang_up(); }
 
   void type(const std::string& bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      ADD_FAILURE() << "could not type";
+    if (!pty_.type(bytes)) ADD_FAILURE() << "could not type";
   }
 
   // Waits for the program's end, reading its output unless nobody reads it; the wait status,
   // or -1 when it has not ended within the patience.
   int wait_for_end(bool read_output = true) {
-    const auto deadline = std::chrono::steady_clock::now() + hostile::patience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        while (read_output && read_some(0)) {
-        }
-        return status;
-      }
-      if (read_output)
-        read_some(20);
-      else
-        std::this_thread::sleep_for(20ms);
-    }
-    return -1;
+    return pty_.wait_for_end(hostile::patience, read_output) ? pty_.wait_status() : -1;
   }
 
   // Whether the program is blocked writing to its terminal: the system call it waits in.
   bool blocked_in_write() const {
-    std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+    std::ifstream syscall("/proc/" + std::to_string(pty_.pid()) + "/syscall");
     long number = -1;
     syscall >> number;
     return number == SYS_write;
@@ -209,8 +169,8 @@ class pty_run {
   void fill_output() {
     termios untranslated = modes_before_;
     untranslated.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(terminal_, TCSANOW, &untranslated);
-    const int fd = open(ptsname(master_), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    tcsetattr(pty_.terminal(), TCSANOW, &untranslated);
+    const int fd = open(ptsname(pty_.master()), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     const std::string block(4096, 'x');
     for (bool took = true; took;) {
       took = false;
@@ -219,24 +179,11 @@ class pty_run {
       std::this_thread::sleep_for(50ms);
     }
     close(fd);
-    tcsetattr(terminal_, TCSANOW, &modes_before_);
+    tcsetattr(pty_.terminal(), TCSANOW, &modes_before_);
   }
 
-  bool read_some(int timeout_ms) {
-    pollfd ready = {master_, POLLIN, 0};
-    if (poll(&ready, 1, timeout_ms) <= 0) return false;
-    char bytes[4096];
-    const ssize_t got = read(master_, bytes, sizeof bytes);
-    if (got <= 0) return false;
-    output_.append(bytes, static_cast<size_t>(got));
-    return true;
-  }
-
-  int master_ = -1, terminal_ = -1;
-  pid_t pid_ = -1;
-  bool ended_ = false;
+  pty_child pty_;
   termios modes_before_{};
-  std::string output_;
   size_t seen_ = 0;
 };
 
@@ -255,7 +202,7 @@ class SignalOnPty : public testing::TestWithParam<int> {
 TEST_P(SignalOnPty, EndsWithTheTerminalGivenBackOrLeavesTheProgramRunning) {
   const int signal_number = GetParam();
   const default_action action = default_action_of(signal_number);
-  pty_run run(tree.work(), false);
+  midi_on_pty run(tree.work(), false);
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.read_until(menu_caption)) << run.output();
   kill(run.pid(), signal_number);
@@ -290,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(EverySignal, SignalOnPty, testing::ValuesIn(every_signa
 
 // The give-back goes to the output: standard input, the same terminal, may not take writes.
 TEST_F(SignalOnPty, GivesTheTerminalBackWhereStandardInputIsOnlyForReading) {
-  pty_run run(tree.work(), false, 0, true);
+  midi_on_pty run(tree.work(), false, 0, true);
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.read_until(menu_caption)) << run.output();
   kill(run.pid(), SIGTERM);
@@ -303,7 +250,7 @@ TEST_F(SignalOnPty, GivesTheTerminalBackWhereStandardInputIsOnlyForReading) {
 TEST_F(SignalOnPty, ASignalIgnoredAtTheStartStaysIgnored) {
   for (int signal_number : {SIGUSR1, SIGHUP, SIGALRM}) {
     SCOPED_TRACE(signal_name(signal_number));
-    pty_run run(tree.work(), false, signal_number);
+    midi_on_pty run(tree.work(), false, signal_number);
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.read_until(menu_caption)) << run.output();
     kill(run.pid(), signal_number);
@@ -327,7 +274,7 @@ TEST_F(SignalOnPty, ATerminalThatGoesAwayEndsTheProgram) {
     hostile::fixture_tree drivers;
     drivers.write("SAMPLE.ADD", "Sample synthesizer\r\n");
     drivers.write("SAMPLE.ADV", "the driver");
-    pty_run run(drivers.work(), false, c.ignored);
+    midi_on_pty run(drivers.work(), false, c.ignored);
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.read_until(menu_caption)) << run.output();
     run.hang_up();
@@ -359,7 +306,7 @@ TEST_P(BlockedTerminal, CannotHoldTheProgram) {
   if (!std::ifstream("/proc/self/syscall").good())
     GTEST_SKIP() << "the system does not show a process's system call";
   const int signal_number = GetParam();
-  pty_run run(tree.work(), true);
+  midi_on_pty run(tree.work(), true);
   ASSERT_TRUE(run.started());
   const auto deadline = std::chrono::steady_clock::now() + hostile::patience;
   while (!run.blocked_in_write() && std::chrono::steady_clock::now() < deadline)

@@ -15,7 +15,9 @@ using namespace std::chrono_literals;
 using vterm_program::down;
 using vterm_program::enter;
 using vterm_program::escape;
+using vterm_program::finish;
 using vterm_program::ProgramOnLibvterm;
+using vterm_program::read_into;
 using vterm_program::up;
 
 const vterm_program::selector midi = {MIDI_SELECT_PROGRAM, "midi", midi_select::run_midi_select};
@@ -65,24 +67,24 @@ TEST_P(ProgramOnLibvterm, MidiSelectAnswersKeysTypedAheadWithOneUpdate) {
   ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
   const int rows = GetParam().rows;
   vterm_test::terminal terminal = case_terminal();
-  vterm_program::pty_program run = start(midi, scratch_ / "on_terminal");
+  pty_child run = start(midi, scratch_ / "on_terminal");
   ASSERT_TRUE(run.started());
   const vterm_program::screen first = vterm_program::on_rows(record.seen.front(), rows);
   ASSERT_TRUE(read_until_shown(run, terminal, first)) << "the menu";
 
-  const size_t before = run.bytes_read();
-  run.type(typed(down, 39));
+  const size_t before = run.output().size();
+  EXPECT_TRUE(run.type(typed(down, 39)));
   const vterm_program::screen last = vterm_program::on_rows(record.seen.back(), rows);
   ASSERT_TRUE(read_until_shown(run, terminal, last)) << "after 39 Downs typed ahead";
-  EXPECT_LE(run.bytes_read() - before, 1200u) << "bytes for 39 Downs typed ahead";
+  EXPECT_LE(run.output().size() - before, 1200u) << "bytes for 39 Downs typed ahead";
 
   // Written from a thread of its own: the program's output is read meanwhile.
-  std::thread paste([&] { run.type(typed(up, 10000)); });
+  std::thread paste([&] { EXPECT_TRUE(run.type(typed(up, 10000))); });
   const bool back_at_top = read_until_shown(run, terminal, first);
   paste.join();
   EXPECT_TRUE(back_at_top) << "after a paste of 10,000 Ups";
-  run.type(vterm_program::key_bytes(escape));
-  EXPECT_EQ(run.finish(terminal), record.status);
+  EXPECT_TRUE(run.type(vterm_program::key_bytes(escape)));
+  EXPECT_EQ(finish(run, terminal), record.status);
 }
 
 // What follows a give-back shows as plain text: "q" in the terminal's default colours at the
@@ -111,11 +113,11 @@ TEST_P(ProgramOnLibvterm, MidiSelectGivesTheTerminalBackWhenASignalEndsIt) {
   const int rows = GetParam().rows;
   const vterm_program::screen menu = vterm_program::on_rows(record.seen.front(), rows);
   vterm_test::terminal terminal = case_terminal();
-  vterm_program::pty_program run = start(midi, samples(midi, "on_terminal"));
+  pty_child run = start(midi, samples(midi, "on_terminal"));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(read_until_shown(run, terminal, menu)) << "the menu";
   kill(run.pid(), SIGTERM);
-  EXPECT_EQ(run.finish(terminal), 128 + SIGTERM);
+  EXPECT_EQ(finish(run, terminal), 128 + SIGTERM);
   EXPECT_TRUE(vterm_program::shows(kind_, terminal, given_back(menu), true)) << "after SIGTERM";
   EXPECT_TRUE(takes_plain_text(&terminal)) << "after SIGTERM";
 }
@@ -129,28 +131,28 @@ TEST_P(ProgramOnLibvterm, MidiSelectGivesTheTerminalBackAtAStopAndTakesItAgain) 
   const int rows = GetParam().rows;
   const vterm_program::screen menu = vterm_program::on_rows(record.seen.front(), rows);
   vterm_test::terminal terminal = case_terminal();
-  vterm_program::pty_program run = start(midi, samples(midi, "on_terminal"));
+  pty_child run = start(midi, samples(midi, "on_terminal"));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(read_until_shown(run, terminal, menu)) << "the menu";
-  const size_t before = run.bytes_read();
+  const size_t before = run.output().size();
   kill(run.pid(), SIGTSTP);
   const std::string clear = kind_.profile.caps.clear_all;
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (run.transcript().find(clear, before) == std::string::npos &&
+  while (run.output().find(clear, before) == std::string::npos &&
          std::chrono::steady_clock::now() < deadline)
-    ASSERT_TRUE(run.read_into(terminal, 20)) << "the program ended at the stop";
-  ASSERT_NE(run.transcript().find(clear, before), std::string::npos) << "no repaint";
-  const size_t shell_line = run.transcript().find("\r\n", before);
+    ASSERT_TRUE(read_into(run, terminal, 20)) << "the program ended at the stop";
+  ASSERT_NE(run.output().find(clear, before), std::string::npos) << "no repaint";
+  const size_t shell_line = run.output().find("\r\n", before);
   ASSERT_NE(shell_line, std::string::npos) << "no line for the shell";
   vterm_test::terminal given(rows, screen_columns, kind_.utf8, kind_.profile.pc_charset);
-  given.feed(run.transcript().substr(0, shell_line + 2));
+  given.feed(run.output().substr(0, shell_line + 2));
   EXPECT_TRUE(vterm_program::shows(kind_, given, given_back(menu), true)) << "after SIGTSTP";
   EXPECT_TRUE(takes_plain_text(&given)) << "after SIGTSTP";
 
   kill(run.pid(), SIGCONT);  // as a shell's fg would; one more whole screen
   EXPECT_TRUE(read_until_shown(run, terminal, menu)) << "the menu again";
-  run.type(vterm_program::key_bytes(escape));
-  EXPECT_EQ(run.finish(terminal), record.status);
+  EXPECT_TRUE(run.type(vterm_program::key_bytes(escape)));
+  EXPECT_EQ(finish(run, terminal), record.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ProgramOnLibvterm,

@@ -11,12 +11,7 @@
 //                            testing::ValuesIn(vterm_program::terminal_cases()));
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +25,7 @@
 #include "cp437_unicode.h"
 #include "dos_colour.h"
 #include "pc_charset.h"
+#include "pty_child.h"
 #include "screen_check.h"
 #include "terminal_caps.h"
 #include "terminal_profile.h"
@@ -144,69 +140,20 @@ inline screen on_rows(const screen& s, int rows) {
 
 // --- the program on a pseudo-terminal ------------------------------------------------------
 
-class pty_program {
- public:
-  // size_unknown: the pseudo-terminal reports no size (0x0), as a serial line does.
-  pty_program(const char* program, const std::filesystem::path& directory,
-              const std::string& terminal_type, const std::string& locale, int rows,
-              bool size_unknown = false) {
-    winsize size = {static_cast<unsigned short>(rows), screen_columns, 0, 0};
-    if (size_unknown) size = winsize{};
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      setenv("TERM", terminal_type.c_str(), 1);
-      setenv("LC_ALL", locale.c_str(), 1);
-      execl(program, program, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~pty_program() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
+// Feeds what the program wrote within timeout_ms to terminal; false at the output's end.
+inline bool read_into(pty_child& run, vterm_test::terminal& terminal, int timeout_ms) {
+  terminal.feed(run.read_some(timeout_ms));
+  return !run.output_ended();
+}
 
-  bool started() const { return pid_ > 0; }
-  void type(const std::string& bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != ssize_t(bytes.size())) ADD_FAILURE();
-  }
-
-  // Feeds what the program wrote within timeout_ms to terminal; false at the output's end.
-  bool read_into(vterm_test::terminal& terminal, int timeout_ms) {
-    pollfd ready = {master_, POLLIN, 0};
-    if (poll(&ready, 1, timeout_ms) <= 0) return true;
-    char bytes[4096];
-    const ssize_t got = read(master_, bytes, sizeof bytes);
-    if (got <= 0) return false;
-    terminal.feed(std::string(bytes, size_t(got)));
-    transcript_.append(bytes, size_t(got));
-    return true;
-  }
-  // What the program wrote that read_into has read, in bytes.
-  size_t bytes_read() const { return transcript_.size(); }
-  const std::string& transcript() const { return transcript_; }
-  pid_t pid() const { return pid_; }
-
-  // Reads until the program has ended and its output is all in; returns its exit status.
-  int finish(vterm_test::terminal& terminal) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (read_into(terminal, 20) && std::chrono::steady_clock::now() < deadline) {
-      if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
-    }
-    if (!exited_ && waitpid(pid_, &status_, 0) == pid_) exited_ = true;
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int master_ = -1;
-  int status_ = 0;
-  bool exited_ = false;
-  std::string transcript_;
-};
+// Reads until the program has ended and its output is all in; returns its exit status.
+inline int finish(pty_child& run, vterm_test::terminal& terminal) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (read_into(run, terminal, 20) && std::chrono::steady_clock::now() < deadline)
+    run.ended();
+  run.wait_for_end(std::chrono::hours(1), false);
+  return run.exit_code();
+}
 
 // --- the runs ------------------------------------------------------------------------------
 
@@ -258,10 +205,15 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     return directory;
   }
 
-  // The real program in directory, on a pseudo-terminal of the case's type, locale and size.
-  pty_program start(const selector& program, const std::filesystem::path& directory) {
-    return pty_program(program.program, directory, GetParam().terminal_type, GetParam().locale,
-                       GetParam().rows, GetParam().size_unknown);
+  // The real program in directory, on a pseudo-terminal of the case's type, locale and size
+  // (or none, where the case's terminal reports none).
+  pty_child start(const selector& program, const std::filesystem::path& directory) {
+    const terminal_case& c = GetParam();
+    pty_child run(c.size_unknown ? 0 : c.rows, c.size_unknown ? 0 : screen_columns);
+    run.start(program.program, {.directory = directory,
+                                .environment = {std::string("TERM=") + c.terminal_type,
+                                                std::string("LC_ALL=") + c.locale}});
+    return run;
   }
   // A terminal that reads what the case's terminal type sends, at the case's rows.
   vterm_test::terminal case_terminal() {
@@ -293,26 +245,26 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
     const int rows = GetParam().rows;
     vterm_test::terminal terminal = case_terminal();
-    pty_program run = start(program, samples(program, "on_terminal"));
+    pty_child run = start(program, samples(program, "on_terminal"));
     ASSERT_TRUE(run.started());
     for (size_t wait = 0; wait < keys.size(); ++wait) {
       const screen expected = on_rows(record.seen[wait], rows);
       ASSERT_EQ(int(expected.size()), rows * screen_columns) << "fits at key wait " << wait;
       ASSERT_TRUE(read_until_shown(run, terminal, expected)) << "at key wait " << wait;
-      run.type(key_bytes(keys[wait]));
+      EXPECT_TRUE(run.type(key_bytes(keys[wait])));
     }
-    EXPECT_EQ(run.finish(terminal), record.status);
+    EXPECT_EQ(finish(run, terminal), record.status);
     EXPECT_TRUE(shows(kind_, terminal, given_back(on_rows(record.last, rows)), true))
         << "the last screen";
   }
 
   // Reads the program's output into terminal until it shows expected; fails, saying which cells
   // differ, when the program ended or took too long first.
-  ::testing::AssertionResult read_until_shown(pty_program& run, vterm_test::terminal& terminal,
+  ::testing::AssertionResult read_until_shown(pty_child& run, vterm_test::terminal& terminal,
                                               const screen& expected) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!shows(kind_, terminal, expected) && std::chrono::steady_clock::now() < deadline)
-      if (!run.read_into(terminal, 20)) break;
+      if (!read_into(run, terminal, 20)) break;
     return shows(kind_, terminal, expected);
   }
 

@@ -5,14 +5,7 @@
 // colours all the same. Run on pseudo-terminals the test holds, their output fed to libvterm of
 // the same size, for each terminal type of the painter's table, and in tmux.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "pty_child.h"
 #include "scratch_directory.h"
 #include "tmux_session.h"
 #include "vterm_terminal.h"
@@ -35,40 +29,18 @@ using clock_type = std::chrono::steady_clock;
 constexpr const char* down_key = "\x1b[B";
 
 // A program on a pseudo-terminal of rows x columns whose output goes into libvterm.
-class vterm_run {
+class watched_run {
  public:
-  vterm_run(const char* program, const std::filesystem::path& directory, const std::string& type,
-            int rows, int columns, const std::vector<std::string>& settings = {})
-      : screen_(rows, columns, true) {
-    winsize size = {};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      setenv("TERM", type.c_str(), 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      for (const std::string& setting : settings)
-        putenv(strdup(setting.c_str()));
-      execl(program, program, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+  watched_run(const char* program, const std::filesystem::path& directory, const std::string& type,
+              int rows, int columns, const std::vector<std::string>& settings = {})
+      : screen_(rows, columns, true), run_(rows, columns) {
+    std::vector<std::string> environment = {"TERM=" + type, "LC_ALL=C.UTF-8"};
+    environment.insert(environment.end(), settings.begin(), settings.end());
+    run_.start(program, {.directory = directory, .environment = environment});
   }
-  ~vterm_run() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  vterm_run(const vterm_run&) = delete;
-  vterm_run& operator=(const vterm_run&) = delete;
 
-  bool started() const { return pid_ > 0 && master_ >= 0; }
-  void send(const std::string& bytes) {
-    const ssize_t written = write(master_, bytes.data(), bytes.size());
-    (void)written;
-  }
+  bool started() const { return run_.started() && run_.master() >= 0; }
+  void send(const std::string& bytes) { run_.type(bytes); }
 
   // Feeds what the program sends until condition holds and it has been quiet for a moment.
   bool wait_for(const std::function<bool(const vterm_test::terminal&)>& condition,
@@ -81,7 +53,7 @@ class vterm_run {
         continue;
       }
       if (clock_type::now() - last >= 60ms && condition(screen_)) return true;
-      if (exited_ && closed_) return condition(screen_);
+      if (all_done()) return condition(screen_);
     }
     return false;
   }
@@ -93,10 +65,10 @@ class vterm_run {
   // Reads to the end of the program's output; its exit status, -1 when it did not end.
   int wait_for_exit(std::chrono::milliseconds timeout = 10s) {
     const clock_type::time_point end = clock_type::now() + timeout;
-    while (!(exited_ && closed_) && clock_type::now() < end)
+    while (!all_done() && clock_type::now() < end)
       read_some(20);
-    if (!exited_) return -1;
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+    if (!run_.ended()) return -1;
+    return run_.exit_code();
   }
 
   bool contains(const std::string& text) const {
@@ -117,32 +89,18 @@ class vterm_run {
   const vterm_test::terminal& screen() const { return screen_; }
 
  private:
+  // The program has ended and all it wrote is in.
+  bool all_done() { return run_.ended() && run_.output_ended(); }
+
   bool read_some(int wait_ms) {
-    if (!exited_) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        status_ = status;
-      }
-    }
-    if (closed_) return false;
-    pollfd ready = {master_, POLLIN, 0};
-    if (poll(&ready, 1, wait_ms) <= 0) return false;
-    char buffer[4096];
-    const ssize_t got = read(master_, buffer, sizeof buffer);
-    if (got <= 0) {
-      closed_ = exited_;  // EIO once the program and its terminal are gone
-      return false;
-    }
-    screen_.feed(std::string(buffer, static_cast<size_t>(got)));
-    return true;
+    run_.ended();
+    const std::string bytes = run_.read_some(wait_ms);
+    screen_.feed(bytes);
+    return !bytes.empty();
   }
 
   vterm_test::terminal screen_;
-  pid_t pid_ = -1;
-  int master_ = -1;
-  bool exited_ = false, closed_ = false;
-  int status_ = 0;
+  pty_child run_;
 };
 
 // What a cell shows; a blank's foreground, bold and blinking do not.
@@ -231,7 +189,7 @@ class twin_runs {
   bool contains(const std::string& text) const { return wide_.contains(text); }
 
  private:
-  vterm_run wide_, narrow_;
+  watched_run wide_, narrow_;
 };
 
 class WideTerminal : public testing::TestWithParam<wide_case> {

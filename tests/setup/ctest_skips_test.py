@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """scripts/ctest-skips.py on small JUnit reports as CTest writes them: each skipped test is told
 under the reason it printed (GoogleTest, unittest or a line "skipped: ..."), counted by group;
-a part that a test which ran left out is told too; failures and passes are not skips."""
+a part that a test which ran left out is told too; failures and passes are not skips, and
+every test that failed, timed out or could not be run is named after them."""
 
 import subprocess
 import tempfile
@@ -40,6 +41,8 @@ CASES = [
      "skipped: lintian on the package (lintian is not installed)\npackage ok\n"),
     ("exit_status_texts", "run", None, "all texts agree\n"),
     ("broken", "fail", None, "skipped: this line of a failed test is not a skip\n"),
+    ("Painter.Slow", "fail", None, "timed out\n"),
+    ("gone", "notrun", "Unable to find executable", ""),
 ]
 
 EXPECTED = [
@@ -49,6 +52,9 @@ EXPECTED = [
     "skipped: default: 1 test (real_dos 1): no boot floppy",
     "skipped: default: 1 test (silent 1): no reason printed",
     "skipped: default: lintian on the package (lintian is not installed), in 1 test that ran",
+    "failed: default: broken",
+    "failed: default: Painter.Slow",
+    "failed: default: gone (not run: Unable to find executable)",
 ]
 
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """scripts/install-deps.sh on a machine it is told about: which packages are installed (a
-stand-in dpkg-query), whether the user is root (a stand-in id) and which packages apt-get can
-install (a stand-in apt-get that only records what it was asked). Nothing is installed."""
+stand-in dpkg-query), whether the user is root (a stand-in id), whether sudo is there and which
+packages apt-get can install (a stand-in apt-get that only records what it was asked), on a PATH
+of only those and the few commands the script needs. Nothing is installed."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -14,6 +16,10 @@ ROOT = Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "scripts" / "install-deps.sh"
 README = ROOT / "README.md"
 
+# What the script runs besides the stand-ins.
+COMMANDS = ["bash", "env", "grep"]
+LINE = "sudo apt-get install --no-install-recommends"
+
 # The stand-ins read the machine from the environment.
 STAND_INS = {
     "dpkg-query": """#!/bin/sh
@@ -23,6 +29,9 @@ echo "install ok installed"
 """,
     "id": """#!/bin/sh
 echo "$USER_ID"
+""",
+    "sudo": """#!/bin/sh
+exit 1
 """,
     "apt-get": """#!/bin/sh
 echo "$*" >>"$APT_LOG"
@@ -38,6 +47,7 @@ done
 class Machine:
     missing: str = ""  # packages dpkg-query does not know as installed
     root: bool = False
+    sudo: bool = True  # sudo is installed
     unavailable: str = ""  # packages apt-get cannot install
 
 
@@ -47,7 +57,7 @@ class Case:
     purposes: list
     machine: Machine
     status: int
-    sudo_line: str = None  # the one install line told to a user who is not root
+    install_line: str = None  # the one install line told to a user who is not root
     says: list = field(default_factory=list)  # further texts of stderr
     installs: list = field(default_factory=list)  # the packages of each apt-get install
 
@@ -55,17 +65,19 @@ class Case:
 CASES = [
     Case("nothing missing", ["test"], Machine(), 0),
     Case("a required package missing stops a user who is not root", ["test"],
-         Machine(missing="cmake tmux"), 1, "sudo apt-get install cmake tmux",
+         Machine(missing="cmake tmux"), 1, f"{LINE} cmake tmux",
          ["cmake            required", "tmux             optional", "stopping: cmake required"]),
     Case("only optional packages missing: a user who is not root goes on", ["test"],
-         Machine(missing="dosbox libvterm-dev"), 0, "sudo apt-get install dosbox libvterm-dev",
+         Machine(missing="dosbox libvterm-dev"), 0, f"{LINE} dosbox libvterm-dev",
          ["going on"]),
-    Case("every purpose includes build", ["bench"], Machine(missing="g++"), 1,
-         "sudo apt-get install g++"),
+    Case("every purpose includes build", ["bench"], Machine(missing="g++"), 1, f"{LINE} g++"),
+    Case("without sudo the same line, to run as root", ["build"],
+         Machine(missing="g++", sudo=False), 1,
+         "apt-get install --no-install-recommends g++", ["install them as root with:"]),
     Case("a package of a purpose not asked for is not told", ["build"],
          Machine(missing="libgtest-dev dosbox"), 0),
     Case("required for one purpose wins over optional for another", ["test", "fuzz"],
-         Machine(missing="clang"), 1, "sudo apt-get install clang", ["stopping: clang required"]),
+         Machine(missing="clang"), 1, f"{LINE} clang", ["stopping: clang required"]),
     Case("root installs what is missing", ["test"], Machine(missing="cmake tmux", root=True), 0,
          installs=["cmake tmux"]),
     Case("an optional package apt-get lacks does not hold back the required ones", ["dos"],
@@ -88,11 +100,15 @@ class InstallDepsTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as scratch:
             bin_dir = Path(scratch)
             for name, text in STAND_INS.items():
+                if name == "sudo" and not machine.sudo:
+                    continue
                 (bin_dir / name).write_text(text)
                 (bin_dir / name).chmod(0o755)
+            for command in COMMANDS:
+                (bin_dir / command).symlink_to(shutil.which(command))
             apt_log = bin_dir / "apt.log"
             apt_log.touch()
-            env = dict(os.environ, PATH=f"{bin_dir}:{os.environ['PATH']}",
+            env = dict(os.environ, PATH=str(bin_dir),
                        MISSING=machine.missing, UNAVAILABLE=machine.unavailable,
                        USER_ID="0" if machine.root else "1000", APT_LOG=str(apt_log))
             run = subprocess.run([str(SCRIPT), *purposes], env=env, capture_output=True,
@@ -107,8 +123,8 @@ class InstallDepsTest(unittest.TestCase):
             with self.subTest(case.name):
                 status, stderr, installs = self.run_script(case.purposes, case.machine)
                 self.assertEqual(status, case.status, stderr)
-                sudo_lines = [line.strip() for line in stderr.splitlines() if "sudo " in line]
-                self.assertEqual(sudo_lines, [case.sudo_line] if case.sudo_line else [], stderr)
+                told = [line.strip() for line in stderr.splitlines() if "apt-get install" in line]
+                self.assertEqual(told, [case.install_line] if case.install_line else [], stderr)
                 for text in case.says:
                     self.assertIn(text, stderr)
                 self.assertEqual(installs, case.installs, stderr)

@@ -2,7 +2,8 @@
 """./test.sh in a scratch copy of its own, with stand-ins for what it runs (install-deps.sh,
 fuzz.sh, ctest-skips.py, cmake, ctest and clang++), told by the environment what to do, on a
 PATH of only those and the few commands the script needs: however the script ends, its closing
-list says what was skipped, and its status says whether all went well. Nothing is built."""
+list says what was skipped and then names what failed, and its status says whether all went
+well. Nothing is built."""
 
 import os
 import shutil
@@ -22,10 +23,12 @@ exit 1
 """,
     "scripts/fuzz.sh": """#!/bin/sh
 echo "skipped: the fuzz targets (stand-in)"
+[ -z "$FAIL_FUZZ" ]
 """,
-    # One line per preset, as the real script tells a JUnit report.
+    # One line per preset, as the real script tells a JUnit report, and its failed tests.
     "scripts/ctest-skips.py": """#!/bin/sh
 echo "skipped: $2: 2 tests (Group 2): a reason"
+case " $FAIL_TESTS " in *" $2 "*) echo "failed: $2: Group.Test"; echo "failed: $2: other";; esac
 """,
     # cmake --preset P, cmake --build --preset P -j N
     "bin/cmake": """#!/bin/sh
@@ -33,13 +36,13 @@ echo "cmake $*" >>"$CALLS"
 [ "$1" = --build ] && preset=$3 || preset=$2
 case " $FAIL_BUILD " in *" $preset "*) echo "build of $preset broke" >&2; exit 2;; esac
 """,
-    # ctest --preset P -j N --output-junit REPORT
     "bin/clang++": """#!/bin/sh
 """,
+    # ctest --preset P -j N --output-junit REPORT
     "bin/ctest": """#!/bin/sh
 echo "ctest $*" >>"$CALLS"
 [ "$2" = "$KILL_AT" ] && kill -TERM "$PPID"
-case " $FAIL_TESTS " in *" $2 "*) exit 8;; esac
+case " $FAIL_TESTS $FAIL_UNREPORTED " in *" $2 "*) exit 8;; esac
 """,
 }
 
@@ -75,10 +78,19 @@ CASES = [
     Case("a required package missing: nothing built, and said so", {"DEPS_MISSING": "cmake"}, 1,
          ["skipped: everything: nothing was built (install the required packages above first)"]),
     Case("a build that fails leaves out its tests, the others run", {"FAIL_BUILD": "sanitize"}, 1,
-         [FUZZ, TOLD[0], "skipped: the sanitize tests (the sanitize build failed)", TOLD[2]],
+         [FUZZ, TOLD[0], "skipped: the sanitize tests (the sanitize build failed)", TOLD[2],
+          "failed: the sanitize build (above)"],
          [*preset_calls("default"), "cmake --preset sanitize", *preset_calls("clang-release")]),
-    Case("failed tests: the skips are told all the same", {"FAIL_TESTS": "default"}, 1,
-         [FUZZ, *TOLD], EVERY_CALL),
+    Case("failed tests: the skips are told all the same, then each failed test by its preset",
+         {"FAIL_TESTS": "default clang-release"}, 1,
+         [FUZZ, *TOLD, "failed: default: Group.Test", "failed: default: other",
+          "failed: clang-release: Group.Test", "failed: clang-release: other"], EVERY_CALL),
+    Case("tests failed that the report does not name: the preset's tests failed",
+         {"FAIL_UNREPORTED": "sanitize"}, 1,
+         [FUZZ, *TOLD, "failed: the sanitize tests (ctest failed, above)"], EVERY_CALL),
+    Case("a failed fuzz run is named, the builds and tests run", {"FAIL_FUZZ": "1"}, 1,
+         [FUZZ, *TOLD, "failed: the fuzz targets (scripts/fuzz.sh --brief, above)"],
+         EVERY_CALL),
     Case("stopped by a signal: the rest is said to be left out", {"KILL_AT": "sanitize"}, -15,
          [FUZZ, TOLD[0],
           "skipped: the rest of test.sh (it was stopped by an error or a signal)"],

@@ -3,16 +3,14 @@
 // that shows the console's cursor row, not on the console's row number.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "console.h"
+#include "pty_child.h"
 #include "terminal_backend.h"
 #include "vterm_terminal.h"
 
@@ -33,9 +31,9 @@ std::string row_text(const vterm_test::terminal& terminal, int row) {
 TEST(TerminalBackendFold, TheCursorShowsOnTheRowThatShowsItsRow) {
   if (!vterm_test::available()) GTEST_SKIP() << vterm_test::missing_message;
   constexpr int terminal_rows = 22;  // three short: rows 4 to 6 repeat row 3, and are left out
-  winsize size = {terminal_rows, screen_columns, 0, 0};
-  int master = -1, terminal_fd = -1;
-  ASSERT_EQ(openpty(&master, &terminal_fd, nullptr, nullptr, &size), 0);
+  pty_child pty(terminal_rows, screen_columns);  // the backend in-process on its terminal side
+  ASSERT_TRUE(pty.opened());
+  const int terminal_fd = pty.terminal();
   setenv("TERM", "xterm-256color", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
   console_reset();
@@ -60,24 +58,17 @@ TEST(TerminalBackendFold, TheCursorShowsOnTheRowThatShowsItsRow) {
            terminal.cursor_column() == 11;
   };
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!placed() && std::chrono::steady_clock::now() < deadline) {
-    pollfd ready = {master, POLLIN, 0};
-    if (poll(&ready, 1, 20) <= 0) continue;
-    char bytes[4096];
-    const ssize_t got = read(master, bytes, sizeof bytes);
-    if (got > 0) terminal.feed(std::string(bytes, static_cast<size_t>(got)));
-  }
+  while (!placed() && std::chrono::steady_clock::now() < deadline)
+    terminal.feed(pty.read_some(20));
   EXPECT_EQ(row_text(terminal, 2), "") << "row 3, kept: the first of the blank rows";
   EXPECT_EQ(row_text(terminal, 3), "row 7") << "rows 4 to 6 left out";
   EXPECT_EQ(row_text(terminal, 6), "row 10");
   EXPECT_EQ(terminal.cursor_row(), 6) << "the cursor's terminal row, from 0";
   EXPECT_EQ(terminal.cursor_column(), 11);
-  ASSERT_EQ(write(master, "q", 1), 1);
+  ASSERT_TRUE(pty.type("q"));
   flow.join();
   EXPECT_EQ(key, 'q');
   terminal_backend_finish();
-  close(master);
-  close(terminal_fd);
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ void bell() {
   call_video(0x0e00 | bell_character, 0, 0, 0);
 }
 
-constexpr console_backend bios_backend = {present, next_key, bell};
+// A presentation shows at once, and nothing outside the program changes the screen while it
+// works: keep_shown has nothing to do.
+constexpr console_backend bios_backend = {present, next_key, bell, present};
 
 }  // namespace
 

@@ -4,13 +4,14 @@
 
 #include "console.h"
 #include "console_backend.h"
+#include "read_key.h"
 
 namespace {
 
 constexpr int queue_capacity = 4096;
 int queue[queue_capacity];
 int queue_head = 0, queue_tail = 0;
-int fallback_key = 27;
+int fallback_key = key_escape;
 bool exhausted = false;
 int bells = 0;
 memory_console_observer observer = nullptr;
@@ -40,7 +41,7 @@ void memory_console_install() {
   console_reset();
   console_set_backend(&memory_backend);
   queue_head = queue_tail = 0;
-  fallback_key = 27;
+  fallback_key = key_escape;
   exhausted = false;
   bells = 0;
   observer = nullptr;

@@ -1,4 +1,4 @@
-// Conversion between POSIX calendar time and DOS's packed words.
+// Conversion between POSIX calendar time and DOS's packed words; the steady clock.
 
 #include "dos_clock.h"
 
@@ -42,4 +42,10 @@ time_t unpack_dos_time(uint16_t time, uint16_t date) {
   local.tm_sec = (time & 0x1F) * 2;
   local.tm_isdst = -1;  // whatever daylight saving time said on that day
   return mktime(&local);
+}
+
+uint32_t steady_milliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }

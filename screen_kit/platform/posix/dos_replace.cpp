@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "dos_path.h"
-#include "dos_signal_cleanup.h"
+#include "dos_services.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // delivers one.
 //
 // While the temporary file exists its name is recorded, and a signal that ends the program
-// removes it (dos_signal_cleanup.h). The name is recorded before the file is made under it;
-// catchable signals wait during the two steps that make and retire the file, so the record
-// always tells whether the file is there.
+// removes it (dos_signal_cleanup, dos_services.h). The name is recorded before the file is made
+// under it; catchable signals wait during the two steps that make and retire the file, so the
+// record always tells whether the file is there.
 
 #include <sys/types.h>
 

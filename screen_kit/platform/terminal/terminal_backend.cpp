@@ -13,9 +13,11 @@
 
 #include "console.h"
 #include "console_backend.h"
+#include "dos_clock.h"
 #include "key_reader.h"
 #include "output_buffer.h"
 #include "outside_text.h"
+#include "read_key.h"
 #include "row_fold.h"
 #include "screen_painter.h"
 #include "terminal_caps.h"
@@ -37,6 +39,8 @@ struct backend_state {
   bool started;
   bool repaint_due;  // a resize or a continue: the next paint is whole
   bool present_due;  // cells were presented that the terminal does not show yet
+  // steady_milliseconds() when keep_shown last showed the cells.
+  uint32_t kept_shown_at;
   // The last presentation: painted once no key is waiting, and again after a resize or a
   // continue.
   const screen_cell* cells;
@@ -174,6 +178,7 @@ void present(const screen_cell* cells, int cursor_column, int cursor_row, int cu
 
 // The key reader's idle hook: it is about to wait, so the terminal shows the last presentation
 // (in the background: once the terminal is ours again, after the wake-up that brings it back).
+// Also what shows a presentation at once.
 void paint_when_idle() {
   if (!hold_take_back()) return;
   if (state.repaint_due)
@@ -181,6 +186,24 @@ void paint_when_idle() {
   else if (state.present_due)
     show(state.cells, state.cursor_column, state.cursor_row, state.cursor_type);
   state.present_due = false;
+}
+
+// Before work that may block: the terminal must not wait for the next key wait to show what the
+// program shows now.
+void show_now(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
+  present(cells, cursor_column, cursor_row, cursor_type);
+  paint_when_idle();
+}
+
+// During long work the screen follows a resize or a return to the foreground within 100 ms:
+// shown again at most this often, a step of the work (a chunk of a copy) may take the rest.
+constexpr uint32_t keep_shown_interval_ms = 50;
+
+void keep_shown(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
+  const uint32_t now = steady_milliseconds();
+  if (now - state.kept_shown_at < keep_shown_interval_ms) return;
+  state.kept_shown_at = now;
+  show_now(cells, cursor_column, cursor_row, cursor_type);
 }
 
 // Continued in the background: waits, touching nothing of the terminal, for a wake-up or for a
@@ -213,7 +236,7 @@ int next_key() {
       case key_event_gone:
         // No one is left to answer: end as a hangup does; ESC, should the hangup be ignored.
         raise(SIGHUP);
-        return 27;
+        return key_escape;
     }
   }
 }
@@ -224,7 +247,7 @@ void sound_bell() {
   output_flush(&state.out);
 }
 
-constexpr console_backend terminal_console = {present, next_key, sound_bell};
+constexpr console_backend terminal_console = {present, next_key, sound_bell, show_now, keep_shown};
 
 void finish_at_exit() {
   terminal_backend_finish();

@@ -12,7 +12,7 @@
 
 #include <atomic>
 
-#include "dos_signal_cleanup.h"
+#include "dos_services.h"
 #include "output_buffer.h"
 
 namespace {

@@ -8,14 +8,12 @@ program has its own critical-error handler, may meet a critical error that DOS's
 the program for: nothing of the program's is in place then."""
 
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, dos_program, examples  # noqa: E402
-from dosbox_run import BREAK_KEY, SCREEN_ROWS  # noqa: E402
+from dosbox_run import BREAK_KEY  # noqa: E402
+from text_screen import ROWS  # noqa: E402
 
 ENTER, ESCAPE, RETRY, CTRL_C = "13", "27", "82", "3"
 
@@ -44,8 +42,8 @@ class BreakKeyTest(DosboxCase):
         self.assertTrue(result.break_checking, "BREAK is not given back")
         self.assertFalse(result.ranout)
         for index, screen in enumerate(result.screens()):
-            for row in range(SCREEN_ROWS):
-                self.assertNotIn("^C", screen.text(row), f"screen {index} row {row}")
+            for row in range(ROWS):
+                self.assertNotIn("^C", screen.row_text(row), f"screen {index} row {row}")
         return result
 
     def assert_unchanged(self, screens, first, last, what):
@@ -53,7 +51,7 @@ class BreakKeyTest(DosboxCase):
         for index in range(first + 1, last + 1):
             self.assertEqual(screens[index].data, screens[first].data,
                              f"{what}: screen {index} differs from screen {first}:\n"
-                             f"{screens[index].render()}")
+                             f"{screens[index].text()}")
 
     def test_at_the_menu(self):
         # Two Ctrl-Breaks and a Ctrl-C, then Enter installs as usual.
@@ -72,7 +70,7 @@ class BreakKeyTest(DosboxCase):
                                   [ENTER, BREAK_KEY, ENTER], break_at="TANDY.ADV")
         screens = result.screens()
         self.assertEqual(len(screens), 4, "the menu, the advisory twice, the end")
-        self.assertIn("Tandy", screens[1].render())
+        self.assertIn("Tandy", screens[1].text())
         self.assert_unchanged(screens, 1, 2, "the advisory")
         self.assertEqual(result.status, 0)
         self.assertEqual((result.out / "c" / "MIDISEL.BAT").read_bytes(), MIDI_BATCH)
@@ -87,7 +85,7 @@ class BreakKeyTest(DosboxCase):
                                           critical="create:MIDISEL.BAT")
                 screens = result.screens()
                 self.assertEqual(len(screens), 5, "the menu, the prompt three times, the end")
-                self.assertIn("A disk error has occured!", screens[1].render())
+                self.assertIn("A disk error has occured!", screens[1].text())
                 self.assert_unchanged(screens, 1, 3, "the prompt")
                 self.assertEqual(result.status, status)
 

@@ -13,7 +13,6 @@ from dataclasses import dataclass
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, dos_program, examples, tool  # noqa: E402
 

@@ -4,10 +4,8 @@ blanks is refused with one line and status 2, and neither reads or writes a file
 a key; a tail of blanks runs the program as the install chain starts it."""
 
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, dos_program, examples  # noqa: E402
 
@@ -22,7 +20,7 @@ def files_of(directory):
 
 
 def rows_starting_with(screen, text):
-    return [row for row in range(25) if screen.text(row).startswith(text)]
+    return [row for row in range(25) if screen.row_text(row).startswith(text)]
 
 
 class CommandTailTest(DosboxCase):
@@ -46,7 +44,7 @@ class CommandTailTest(DosboxCase):
                     # Each line of the help starts a row: DOS line ends, nothing wrapped.
                     for line in (f"{name}: the ", f"Usage: {name} [/?]", "ERRORLEVEL: 0 done"):
                         self.assertTrue(rows_starting_with(screen, line),
-                                        f"no row starts with {line!r}:\n{screen.render()}")
+                                        f"no row starts with {line!r}:\n{screen.text()}")
                     first = rows_starting_with(screen, f"{name}: the ")[-1]
                     last = rows_starting_with(screen, "ERRORLEVEL: 0 done")[-1]
                     self.assertEqual(last - first, 5, "the help up to its ERRORLEVEL line")
@@ -61,7 +59,7 @@ class CommandTailTest(DosboxCase):
                     screens = result.screens()
                     self.assertEqual(len(screens), 1, "no key was waited for")
                     message = f"{name}: unexpected argument (see {name} /?)"
-                    self.assertTrue(rows_starting_with(screens[0], message), screens[0].render())
+                    self.assertTrue(rows_starting_with(screens[0], message), screens[0].text())
                     self.assert_nothing_written(result, fixture)
 
     def test_a_tail_of_blanks_runs_the_program(self):

@@ -18,14 +18,12 @@ import shutil
 import subprocess
 import sys
 
-# The modules beside this one and the runner's above it, imported without leaving compiled files
-# in the source tree.
+# Imported without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.dirname(HERE)]
 import fixtures  # noqa: E402
-from dosbox_run import DOSBOX_MISSING, SCREEN_COLUMNS, SCREEN_FILE_BYTES, SCREEN_ROWS, Screen  # noqa: E402
+from dosbox_run import DOSBOX_MISSING  # noqa: E402
 from screen_text import describe_cursor, glyph, render  # noqa: E402
+from text_screen import COLUMNS, ROWS, SCREEN_FILE_BYTES, TextScreen  # noqa: E402
 
 SKIPPED_STATUS = 77  # CTest's SKIP_RETURN_CODE of these tests
 CELLS_SHOWN = 40  # differing cells listed per screen
@@ -85,10 +83,11 @@ def screen_differences(index, linux_bytes, dos_bytes):
         return []
     if len(linux_bytes) != SCREEN_FILE_BYTES or len(dos_bytes) != SCREEN_FILE_BYTES:
         return [f"screen {index:03d}: {len(linux_bytes)} bytes on Linux, {len(dos_bytes)} on DOS"]
-    linux, dos = Screen(linux_bytes), Screen(dos_bytes)
+    linux = TextScreen.from_screen_file(linux_bytes)
+    dos = TextScreen.from_screen_file(dos_bytes)
     lines, cells = [], 0
-    for row in range(SCREEN_ROWS):
-        for column in range(SCREEN_COLUMNS):
+    for row in range(ROWS):
+        for column in range(COLUMNS):
             if linux.cell(row, column) == dos.cell(row, column):
                 continue
             cells += 1
@@ -98,9 +97,9 @@ def screen_differences(index, linux_bytes, dos_bytes):
                              f"DOS {describe_cell(dos.cell(row, column))}")
     if cells > CELLS_SHOWN:
         lines.append(f"screen {index:03d}: {cells - CELLS_SHOWN} more cells differ")
-    if linux.cursor != dos.cursor:
-        lines.append(f"screen {index:03d}: Linux {describe_cursor(linux.cursor)}; "
-                     f"DOS {describe_cursor(dos.cursor)}")
+    if (linux.cursor, linux.cursor_shape) != (dos.cursor, dos.cursor_shape):
+        lines.append(f"screen {index:03d}: Linux {describe_cursor(linux)}; "
+                     f"DOS {describe_cursor(dos)}")
     for side, screen in (("Linux", linux), ("DOS", dos)):
         lines.append(f"-- screen {index:03d} on {side}:\n{render(screen, attributes=True)}")
     return lines

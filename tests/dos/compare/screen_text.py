@@ -4,13 +4,11 @@ as text: the characters through code page 437, and optionally the attributes.
 
     screen_text.py [--attributes] FILE.scr...
 """
-import os
 import sys
 
-# The runner reads the screen files; imported without leaving compiled files in the source tree.
+# Imported without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from dosbox_run import SCREEN_COLUMNS, SCREEN_ROWS, Screen  # noqa: E402
+from text_screen import COLUMNS, ROWS, TextScreen  # noqa: E402
 
 
 # The glyphs of the control codes 1 to 31 and of 127, as the text screen shows them.
@@ -32,20 +30,20 @@ def glyph(byte):
     return bytes([byte]).decode("cp437")
 
 
-def describe_cursor(cursor):
-    column, row, start, end = cursor
+def describe_cursor(screen):
+    (row, column), (start, end) = screen.cursor, screen.cursor_shape
     return f"cursor column {column} row {row} (0-based), lines CH={start:#04x} CL={end:#04x}"
 
 
 def render(screen, attributes=False):
     lines = []
-    for row in range(SCREEN_ROWS):
-        lines.append("".join(glyph(screen.cell(row, c)[0]) for c in range(SCREEN_COLUMNS)))
+    for row in range(ROWS):
+        lines.append("".join(glyph(screen.cell(row, c)[0]) for c in range(COLUMNS)))
     if attributes:
         lines.append("")
-        for row in range(SCREEN_ROWS):
-            lines.append("".join(f"{screen.cell(row, c)[1]:02x}" for c in range(SCREEN_COLUMNS)))
-    lines.append(describe_cursor(screen.cursor))
+        for row in range(ROWS):
+            lines.append("".join(f"{screen.cell(row, c)[1]:02x}" for c in range(COLUMNS)))
+    lines.append(describe_cursor(screen))
     return "\n".join(lines)
 
 
@@ -53,7 +51,7 @@ def main(argv):
     attributes = "--attributes" in argv
     for path in [a for a in argv if a != "--attributes"]:
         print(f"== {path}")
-        print(render(Screen.read(path), attributes))
+        print(render(TextScreen.read(path), attributes))
     return 0
 
 

@@ -4,10 +4,8 @@ an 8086 and a 286 have them: both refuse at once with "This program needs a 386 
 status 1, before anything is drawn, read or written; with the 386's own flags they run."""
 
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, dos_program, examples, put_text, tool  # noqa: E402
 
@@ -40,7 +38,7 @@ class OlderProcessorTest(DosboxCase):
                     screens = result.screens()
                     self.assertEqual(len(screens), 1, "no key was waited for")
                     self.assert_screen(screens[0], refusal, f"{name} on a {model}")
-                    self.assertEqual(screens[0].cursor[:2], (0, 1), "the cursor below the line")
+                    self.assertEqual(screens[0].cursor, (1, 0), "the cursor below the line")
                     self.assertEqual(files_of(result.out / "c"), files_of(fixture),
                                      "nothing written")
             with self.subTest(program=name, model="386"):

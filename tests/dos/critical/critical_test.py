@@ -6,15 +6,12 @@ would. Also: the driver copy asks DOS to set the source's date and time on the c
 import os
 import sys
 import time
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, dos_program, examples, put_text  # noqa: E402
+from prompt_screens import dialog_cells, terminated_screen  # noqa: E402
 
-DIALOG_ATTRIBUTE = 0x4F  # white on red
-TERMINATED_ATTRIBUTE = 0x0F  # white on black
 NORMAL_CURSOR_SHAPE = (0x06, 0x07)
 RETRY, ESCAPE, SPACE, ENTER = "82", "27", "32", "13"
 START_DIRECTORY = "INSTALL"  # the programs start here, so that going to the root shows
@@ -25,29 +22,6 @@ MIDI_DRIVERS = {  # base name: description (sorted: AAA first)
     "CCC": "Gamma MIDI Port",
 }
 MIDI_BATCH = b"VELTRO 64>NUL\r\nPART3\r\n"
-
-
-def dialog_cells():
-    """The prompt, 0-based: a single frame at columns 14-65, rows 9-15, its three lines."""
-    cells = {}
-    top, bottom, left, right = 9, 15, 14, 65
-    for row in range(top, bottom + 1):
-        for column in range(left, right + 1):
-            edge_row, edge_column = row in (top, bottom), column in (left, right)
-            if edge_row and edge_column:
-                character = {(top, left): 0xDA, (top, right): 0xBF,
-                             (bottom, left): 0xC0, (bottom, right): 0xD9}[(row, column)]
-            elif edge_row:
-                character = 0xC4
-            elif edge_column:
-                character = 0xB3
-            else:
-                character = 0x20
-            cells[(row, column)] = (character, DIALOG_ATTRIBUTE)
-    put_text(cells, 10, 28, "A disk error has occured!", DIALOG_ATTRIBUTE)
-    put_text(cells, 13, 31, "Press 'R' to retry.", DIALOG_ATTRIBUTE)
-    put_text(cells, 14, 21, "Press ESC to terminate Install Program.", DIALOG_ATTRIBUTE)
-    return cells
 
 
 # A batch file that leaves text on the screen, some of it where the dialog goes, before it runs
@@ -68,12 +42,6 @@ def prompt_over_shown_screen():
     for row, line in enumerate(SHOWN_LINES):
         put_text(cells, row, 0, line, 0x07)
     cells.update(dialog_cells())
-    return cells
-
-
-def terminated_screen():
-    cells = {(row, column): (0x20, TERMINATED_ATTRIBUTE) for row in range(25) for column in range(80)}
-    put_text(cells, 0, 0, "Installation terminated!", TERMINATED_ATTRIBUTE)
     return cells
 
 
@@ -113,7 +81,7 @@ class DiskErrorPromptTest(DosboxCase):
         self.assertEqual(result.cwd, "C:\\", "the current directory after a terminate answer")
         final = result.screens()[-1]
         self.assert_screen(final, terminated_screen(), "the screen after terminate")
-        self.assertEqual(final.cursor[2:], NORMAL_CURSOR_SHAPE)
+        self.assertEqual(final.cursor_shape, NORMAL_CURSOR_SHAPE)
         self.assertFalse(result.ranout)
 
     def run_program(self, name, files, keys, **options):
@@ -196,7 +164,7 @@ class DiskErrorPromptTest(DosboxCase):
         self.assert_screen(result.screens()[0], prompt_over_shown_screen(),
                            "the prompt during the directory scan")
         menu = result.screens()[1]
-        self.assertIn(MIDI_DRIVERS["BBB"], menu.render(), "the retried file is listed")
+        self.assertIn(MIDI_DRIVERS["BBB"], menu.text(), "the retried file is listed")
         self.assertEqual((result.answers, result.status), ("1", 0))
         self.assertEqual(installed(result, "MIDISEL.BAT"), MIDI_BATCH)
 
@@ -208,7 +176,7 @@ class DiskErrorPromptTest(DosboxCase):
         self.assert_screen(result.screens()[0], prompt_over_shown_screen(),
                            "the prompt during the signature scan")
         description = files[f"{START_DIRECTORY}/PCM8.COM"][12:52].split(b"\0")[0]
-        self.assertIn(description.decode("cp437"), result.screens()[1].render(),
+        self.assertIn(description.decode("cp437"), result.screens()[1].text(),
                       "the retried driver is listed")
         self.assertEqual((result.answers, result.status), ("1", 0))
 

@@ -6,20 +6,18 @@ INSTALL is typed at the A:\\> prompt and the keys go through both selectors. Wha
 wrote is read back from the image with mtools; a resident logger records every program that
 ran. The disk error prompt stands in for a write-protected disk, which DOSBox cannot give."""
 
-import os
 import re
-import shutil
-import subprocess
 import sys
 import zipfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
 import dosbox_case  # noqa: E402
-import dosbox_run  # noqa: E402
-from dosbox_case import DosboxCase, dos_program, examples, put_text, tool  # noqa: E402
+import fat_image  # noqa: E402
+from disk_case import DiskCase, disk_image, disk_zip  # noqa: E402
+from dosbox_case import dos_program, examples, put_text, tool  # noqa: E402
 from dosbox_run import typed_keys  # noqa: E402
+from text_screen import COLUMNS, ROWS  # noqa: E402
 
 DOWN, ENTER, ESCAPE, RETRY = "336", "13", "27", "82"
 FLOPPY_BYTES = 1440 * 1024
@@ -44,76 +42,10 @@ MIDI_BATCH = b"VELTRO 64>NUL\r\nPART3\r\n"
 STALE_BATCH = b"ECHO an earlier run's choice\r\nPART2\r\n"
 
 
-def disk_image():
-    return Path(os.environ.get("DOS_DISK_IMAGE", ""))
-
-
-def disk_zip():
-    return Path(os.environ.get("DOS_DISK_ZIP", ""))
-
-
-def find_tool(name):
-    """A program on PATH, or in the system directories a non-root PATH leaves out."""
-    return shutil.which(name, path=os.pathsep.join([os.environ.get("PATH", ""), "/usr/sbin",
-                                                    "/sbin"]))
-
-
 def sample_files():
     """The sample drivers of both kits: {name: bytes}."""
     paths = [*examples("midi").glob("*.AD?"), *examples("sound").glob("*.COM")]
     return {path.name: path.read_bytes() for path in paths}
-
-
-class DiskCase(DosboxCase):
-    """Skips when the tools that make and read the disk are missing; fails when they are there
-    but the disk is not built."""
-
-    def disk_copy(self, name="DEMODISK.IMG"):
-        """A copy of the disk image in the case's scratch directory, for a run to change; the
-        case skips without DOSBox or mtools, which the image and its runs need."""
-        self.skip_without_dosbox(floppy=True)
-        image = self.scratch / name
-        shutil.copyfile(disk_image(), image)
-        return image
-
-    def run_shell(self, image, script, out, hint="", **options):
-        """The feeder's session at the prompt of image in A: (dosbox_run.run_shell_on_floppy);
-        a run that fails fails the case, hint saying what may have caused it."""
-        try:
-            return dosbox_run.run_shell_on_floppy(tool("KEYFEED.COM"), image, script, out,
-                                                  **options)
-        except dosbox_run.RunError as error:
-            self.fail(f"the DOSBox run failed: {error}{hint}")
-
-    def setUp(self):
-        super().setUp()
-        missing = [name for name in ("mformat", "mcopy", "mdir", "zip", "fsck.fat")
-                   if not find_tool(name)]
-        if missing:
-            self.skipTest(f"not installed: {' '.join(missing)} "
-                          "(scripts/install-deps.sh test installs mtools, dosfstools and zip)")
-        for path in (disk_image(), disk_zip()):
-            if not path.is_file():
-                self.fail(f"{path} is not built: build the target dos_disk")
-
-    def read_image(self, image):
-        """Every file on the image, read back with mtools: {name: bytes}."""
-        target = self.scratch / f"read-{len(list(self.scratch.glob('read-*')))}"
-        target.mkdir()
-        subprocess.run(["mcopy", "-i", str(image), "-n", "::*", str(target)], check=True)
-        return {path.name: path.read_bytes() for path in target.iterdir()}
-
-    def assert_clean_file_system(self, image):
-        checked = subprocess.run([find_tool("fsck.fat"), "-n", str(image)], capture_output=True,
-                                 text=True)
-        self.assertEqual(checked.returncode, 0, f"fsck.fat -n:\n{checked.stdout}{checked.stderr}")
-
-    def free_bytes(self, image):
-        listing = subprocess.run(["mdir", "-i", str(image), "::"], capture_output=True,
-                                 text=True, check=True).stdout
-        found = re.search(r"([\d ]+) bytes free", listing)
-        self.assertIsNotNone(found, listing)
-        return int(found.group(1).replace(" ", ""))
 
 
 class DiskImageTest(DiskCase):
@@ -184,10 +116,7 @@ class InstallFromDriveATest(DiskCase):
         put on the copy first, as an earlier run would have left them. Returns the run and the
         copy."""
         image = self.disk_copy()
-        for name, data in (stale or {}).items():
-            (self.scratch / name).write_bytes(data)
-            subprocess.run(["mcopy", "-i", str(image), str(self.scratch / name), "::"],
-                           check=True)
+        fat_image.put_files(image, stale or {})
         script = " ".join([typed_keys(LOGGER_COMMAND), typed_keys("INSTALL\r"), keys,
                            typed_keys("EXIT\r")])
         result = self.run_shell(
@@ -218,17 +147,18 @@ class InstallFromDriveATest(DiskCase):
         """Some screen of the run is the selector's title screen: the banner in the top frame
         and the menu title on row 3, white on blue. (The compare tests check each screen cell
         by cell against the Linux build's.)"""
-        screens = [screen for screen in result.screens() if screen.text(2)[1:79].strip() == title]
+        screens = [screen for screen in result.screens()
+                   if screen.row_text(2)[1:79].strip() == title]
         self.assertTrue(screens, f"no screen shows {title!r}")
         for row, text in ((0, " VELTRO/KARNEF Demo Disk "), (2, title)):
-            column = screens[0].text(row).index(text)
+            column = screens[0].row_text(row).index(text)
             self.assert_cells(screens[0], row, column, text, PANEL_ATTRIBUTE, title)
 
     def assert_final_screen(self, result, lines, attribute=SCREEN_ATTRIBUTE):
         """The last screen: these lines from row 0, every other cell blank, all in the
         attribute that the screen was last cleared in."""
-        cells = {(row, column): (0x20, attribute) for row in range(dosbox_run.SCREEN_ROWS)
-                 for column in range(dosbox_run.SCREEN_COLUMNS)}
+        cells = {(row, column): (0x20, attribute) for row in range(ROWS)
+                 for column in range(COLUMNS)}
         for row, line in enumerate(lines):
             put_text(cells, row, 0, line, attribute)
         self.assert_screen(result.screens()[-1], cells, "the screen after EXIT")
@@ -285,7 +215,7 @@ class InstallFromDriveATest(DiskCase):
                 self.assertEqual([name for name, _ in self.programs_run(result)], programs)
                 self.assert_written(image, written, stale)
                 prompt = [screen for screen in result.screens()
-                          if screen.text(10)[28:53] == "A disk error has occured!"]
+                          if screen.row_text(10)[28:53] == "A disk error has occured!"]
                 self.assertTrue(prompt, "the disk error prompt was shown")
                 self.assert_cells(prompt[0], 10, 28, "A disk error has occured!",
                                   DIALOG_ATTRIBUTE)
@@ -298,10 +228,10 @@ class InstallFromDriveATest(DiskCase):
     def assert_line_shown(self, screen, line):
         """Some row of the screen holds the line, where the cursor stood. After a terminate
         that is where the prompt found it: the prompt puts the cursor back before it ends."""
-        rows = [row for row in range(dosbox_run.SCREEN_ROWS) if line in screen.text(row)]
-        self.assertTrue(rows, f"no row shows {line!r}\nscreen:\n{screen.render()}")
-        self.assertEqual(screen.text(rows[0] + 1).rstrip(), "A:\\>EXIT",
-                         f"the prompt after {line!r}\nscreen:\n{screen.render()}")
+        rows = [row for row in range(ROWS) if line in screen.row_text(row)]
+        self.assertTrue(rows, f"no row shows {line!r}\nscreen:\n{screen.text()}")
+        self.assertEqual(screen.row_text(rows[0] + 1).rstrip(), "A:\\>EXIT",
+                         f"the prompt after {line!r}\nscreen:\n{screen.text()}")
 
 if __name__ == "__main__":
     sys.exit(dosbox_case.main())

@@ -7,10 +7,8 @@ import os
 import sys
 import time
 import unittest
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, put_text, tool  # noqa: E402
 from dosbox_run import (BREAK_STATUS, RANOUT_STATUS, RunError,  # noqa: E402
@@ -35,7 +33,8 @@ def probe_screen(keys_ax, results=None, handler_line=None):
 
 
 def probe_cursor(keys_read):
-    return (40 + keys_read, keys_read, keys_read & 7, 7)
+    """The probe's cursor after keys_read keys: (row, column) and (start line, end line)."""
+    return (keys_read, 40 + keys_read), (keys_read & 7, 7)
 
 
 class KeyScriptTest(unittest.TestCase):
@@ -84,8 +83,9 @@ class ProbeTest(DosboxCase):
         for index, screen in enumerate(screens):
             self.assert_screen(screen, probe_screen(keys_ax[:index]), f"screen {index}")
             if index > 0:
-                self.assertEqual(screen.cursor, probe_cursor(index), f"screen {index}")
-        self.assertEqual(screens[0].cursor[2:], DOSBOX_CURSOR_SHAPE)
+                self.assertEqual((screen.cursor, screen.cursor_shape), probe_cursor(index),
+                                 f"screen {index}")
+        self.assertEqual(screens[0].cursor_shape, DOSBOX_CURSOR_SHAPE)
         self.assertEqual((result.status, result.ranout, result.aborted), (3, False, False))
         self.assert_exit_file(result, 3)
         self.assertEqual(result.stamps, [])
@@ -125,8 +125,8 @@ class ProbeTest(DosboxCase):
         result = self.run_probe("break 111 13")
         screens = result.screens()
         self.assertEqual(len(screens), 3, "two key waits, then the end")
-        self.assertIn("K=0000", screens[1].text(1))
-        self.assertIn("^C", screens[-1].render())
+        self.assertIn("K=0000", screens[1].row_text(1))
+        self.assertIn("^C", screens[-1].text())
         self.assertEqual((result.status, result.breaks, result.break_flag_left, result.int1b_kept),
                          (BREAK_STATUS, 1, False, True))
 

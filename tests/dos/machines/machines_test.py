@@ -8,14 +8,13 @@ are those of its 14-line character cell."""
 
 import sys
 from concurrent.futures import ThreadPoolExecutor
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
 import dosbox_case  # noqa: E402
 import dosbox_run  # noqa: E402
 from dosbox_case import DosboxCase, dos_program, examples, tool  # noqa: E402
 from dosbox_run import Machine  # noqa: E402
+from text_screen import COLUMNS, ROWS  # noqa: E402
 
 DOWN, UP, ENTER, ESCAPE = "336", "328", "13", "27"
 PC_SPEAKER = 12  # the index of "PC Internal Speaker", which has an advisory
@@ -50,10 +49,10 @@ CURSOR_SHAPES = {  # the shape on a colour screen: the shape in mode 7
 }
 
 
-def cursor_in_mode(cursor, mode):
-    """A reference screen's cursor as it must be in mode."""
-    position, shape = cursor[:2], cursor[2:]
-    return position + (CURSOR_SHAPES[shape] if mode == 7 else shape)
+def cursor_in_mode(screen, mode):
+    """A reference screen's cursor, (row, column) and shape, as it must be in mode."""
+    shape = screen.cursor_shape
+    return screen.cursor, (CURSOR_SHAPES[shape] if mode == 7 else shape)
 
 
 def monochrome_look(attribute):
@@ -93,10 +92,10 @@ class MachinesTest(DosboxCase):
         self.assertEqual(len(screens), len(expected), f"{what}: the key waits")
         for index, (screen, want) in enumerate(zip(screens, expected)):
             cells = {(row, column): want.cell(row, column)
-                     for row in range(dosbox_run.SCREEN_ROWS)
-                     for column in range(dosbox_run.SCREEN_COLUMNS)}
+                     for row in range(ROWS)
+                     for column in range(COLUMNS)}
             self.assert_screen(screen, cells, f"{what}, screen {index}")
-            self.assertEqual(screen.cursor, cursor_in_mode(want.cursor, mode),
+            self.assertEqual((screen.cursor, screen.cursor_shape), cursor_in_mode(want, mode),
                              f"{what}, screen {index}: the cursor")
         self.assertEqual(files_of(result.out / "c"), files_of(reference.out / "c"),
                          f"{what}: the files written")
@@ -110,7 +109,7 @@ class MachinesTest(DosboxCase):
         advisory = results[(REFERENCE, "SELMIDI advisory")]
         self.assertEqual((advisory.out / "c" / "VELTRO.ADV").read_bytes(),
                          (examples("midi") / "PCSPKR.ADV").read_bytes(), "the driver chosen")
-        self.assertIn("Attention!", advisory.screens()[-2].text(6), "the advisory was shown")
+        self.assertIn("Attention!", advisory.screens()[-2].row_text(6), "the advisory was shown")
         for machine, mode in MACHINES:
             for path in PATHS:
                 what = f"{path} on {machine.machine}, cycles={machine.cycles}"
@@ -127,8 +126,8 @@ class MachinesTest(DosboxCase):
                 result = self.run_on(hercules, path)
                 self.assertNotIsInstance(result, dosbox_run.RunError)
                 for index, screen in enumerate(result.screens()[:-1]):
-                    cells = [screen.cell(row, column) for row in range(dosbox_run.SCREEN_ROWS)
-                             for column in range(dosbox_run.SCREEN_COLUMNS)]
+                    cells = [screen.cell(row, column) for row in range(ROWS)
+                             for column in range(COLUMNS)]
                     hidden = {monochrome_look(a) for c, a in cells if c != 0x20}
                     self.assertLessEqual(hidden, {"normal", "reverse"},
                                          f"screen {index}: text blank or underlined")

@@ -6,16 +6,14 @@ empty, MIDISEL.BAT is written, and the status is 4), and the install chain stops
 Machines with 1 or 2 MB of memory in all run them as usual."""
 
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "disk"))
-import disk_test  # noqa: E402
 import dosbox_case  # noqa: E402
 import dosbox_run  # noqa: E402
 from dosbox_case import DosboxCase, dos_program, examples, put_text, tool  # noqa: E402
+from disk_case import DiskCase  # noqa: E402
 from dosbox_run import typed_keys  # noqa: E402
+from text_screen import ROWS  # noqa: E402
 
 ENTER, ESCAPE = "13", "27"
 PROGRAMS = {"SELMIDI": "midi", "SELSOUND": "sound"}
@@ -49,7 +47,7 @@ class SmallMemoryTest(DosboxCase):
                     screens = result.screens()
                     self.assertEqual(len(screens), 1, "no key was waited for")
                     self.assert_screen(screens[0], expected, f"{name} in {kib} KiB")
-                    self.assertEqual(screens[0].cursor[:2], (0, 1), "the cursor below the line")
+                    self.assertEqual(screens[0].cursor, (1, 0), "the cursor below the line")
                     self.assertEqual(files_of(result.out / "c"), files_of(fixture),
                                      "nothing written")
 
@@ -91,7 +89,7 @@ class SmallMemoryTest(DosboxCase):
                     self.assertEqual(files_of(result.out / "c"), files_of(plain.out / "c"))
 
 
-class InstallInLittleMemoryTest(disk_test.DiskCase):
+class InstallInLittleMemoryTest(DiskCase):
     def test_the_install_stops_in_the_part_that_lacked_memory(self):
         # The KiB left to the shell that runs the install, which keeps some of them itself;
         # its last line; VELTRO.ADV afterwards.
@@ -109,7 +107,7 @@ class InstallInLittleMemoryTest(disk_test.DiskCase):
                 result = self.run_shell(image, keys, self.scratch / f"out{kib}",
                                         tools=[tool("LEAVEMEM.COM")], timeout=30)
                 final = result.screens()[-1]
-                lines = [final.text(row).rstrip() for row in range(dosbox_run.SCREEN_ROWS)]
+                lines = [final.row_text(row).rstrip() for row in range(ROWS)]
                 shown = [line for line in lines if line and not line.startswith("A:\\>")]
                 self.assertEqual(shown[-1], last_line, "\n".join(lines))
                 if kib == 63:

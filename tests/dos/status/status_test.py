@@ -4,10 +4,8 @@ copy. The other statuses (a driver that cannot be copied, a batch file that cann
 are compared with the Linux build's in dosbox_compare."""
 
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
 import dosbox_case  # noqa: E402
 from dosbox_case import DosboxCase, dos_program  # noqa: E402
 

@@ -8,16 +8,14 @@ lines, before the shell goes on. The feeder logs the BIOS's mode, columns and ro
 screen file."""
 
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "feeder"))
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "disk"))
-import disk_test  # noqa: E402
 import dosbox_case  # noqa: E402
 import dosbox_run  # noqa: E402
+from disk_case import DiskCase  # noqa: E402
 from dosbox_case import tool  # noqa: E402
 from dosbox_run import typed_keys  # noqa: E402
+from text_screen import COLUMNS, ROWS  # noqa: E402
 
 DOWN, ENTER, ESCAPE = "336", "13", "27"
 TEXT_80X25 = (3, 80, 25)
@@ -27,7 +25,7 @@ SHELL_PROMPT = "A:\\>"
 PLAIN = 0x07  # light grey on black, as the mode's cleared screen
 
 
-class VideoModeTest(disk_test.DiskCase):
+class VideoModeTest(DiskCase):
     def run_selsound(self, set_mode, keys, machine=dosbox_run.DEFAULT_MACHINE, critical=None):
         """Types set_mode (a SETMODE command, or nothing), SELSOUND, keys, then EXIT. Returns
         the run, the files on the image, and the index of the program's first screen."""
@@ -49,8 +47,8 @@ class VideoModeTest(disk_test.DiskCase):
 
     def assert_same_cells(self, screen, expected, what):
         cells = {(row, column): expected.cell(row, column)
-                 for row in range(dosbox_run.SCREEN_ROWS)
-                 for column in range(dosbox_run.SCREEN_COLUMNS)}
+                 for row in range(ROWS)
+                 for column in range(COLUMNS)}
         self.assert_screen(screen, cells, what)
 
     def test_other_modes_give_80x25_text_for_the_run_and_come_back_after_it(self):
@@ -141,8 +139,7 @@ class VideoModeTest(disk_test.DiskCase):
                                                      dosbox_run.Machine(machine=adapter))
                 screen = result.screens()[first + 2]
                 self.assertEqual(result.video_modes[first + 2][0], int(mode))
-                column, row = screen.cursor[:2]
-                self.assertEqual((row, column), (len(TITLE_WORDS) + 1, len(SHELL_PROMPT)),
+                self.assertEqual(screen.cursor, (len(TITLE_WORDS) + 1, len(SHELL_PROMPT)),
                                  "the cursor after the shell's prompt")
 
     def test_80x50_text_stays_and_the_screen_is_drawn_in_its_top_25_rows(self):

@@ -46,11 +46,11 @@ import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
 
+import fat_image
+from text_screen import TextScreen
+
 # Why a run cannot be made here; the tests skip with it.
 DOSBOX_MISSING = "dosbox is not installed (scripts/install-deps.sh test installs it)"
-SCREEN_FILE_BYTES = 4004
-SCREEN_COLUMNS = 80
-SCREEN_ROWS = 25
 RANOUT_STATUS = 238
 BREAK_STATUS = 237  # the feeder's int 23h ended the program: a break reached DOS
 MAX_KEYS = 998  # screen files are numbered 000 to 999: one per key, and the final one
@@ -121,38 +121,6 @@ def feeder_flags(critical, no_fail, directory_errors=0, error_code=None, break_a
 
 
 @dataclass
-class Screen:
-    """One screen file: 80x25 cells of (character, attribute), then the cursor."""
-
-    data: bytes
-
-    @classmethod
-    def read(cls, path):
-        data = Path(path).read_bytes()
-        if len(data) != SCREEN_FILE_BYTES:
-            raise ValueError(f"{path}: {len(data)} bytes, not {SCREEN_FILE_BYTES}")
-        return cls(data)
-
-    def cell(self, row, column):
-        """(character, attribute) at 0-based row and column."""
-        offset = (row * SCREEN_COLUMNS + column) * 2
-        return self.data[offset], self.data[offset + 1]
-
-    def text(self, row):
-        """The characters of a 0-based row, as CP437 text."""
-        return bytes(self.cell(row, c)[0] for c in range(SCREEN_COLUMNS)).decode("cp437")
-
-    @property
-    def cursor(self):
-        """(column, row, start line, end line)."""
-        return tuple(self.data[4000:4004])
-
-    def render(self):
-        """The screen as 25 lines of text, for failure messages."""
-        return "\n".join(self.text(row) for row in range(SCREEN_ROWS))
-
-
-@dataclass
 class RunResult:
     out: Path
     status: int
@@ -175,7 +143,7 @@ class RunResult:
         return sorted((self.out / "screens").glob("*.scr"))
 
     def screens(self):
-        return [Screen.read(path) for path in self.screen_paths]
+        return [TextScreen.read(path) for path in self.screen_paths]
 
 
 def dos_name(path, fallback):
@@ -191,24 +159,6 @@ def directory_drive(c_dir):
 def floppy_drive(image):
     """The DOSBox commands that make a floppy image drive A:, the current drive."""
     return [f'imgmount a "{image}" -t floppy', "a:"]
-
-
-def make_floppy(image, directory):
-    """A 1.44 MB FAT12 image holding the files of directory (no subdirectories)."""
-    mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
-    subprocess.run(["mformat", "-f", "1440", "-C", "-i", str(image), "::"], env=mtools, check=True)
-    names = sorted(str(path) for path in directory.iterdir())
-    if names:
-        subprocess.run(["mcopy", "-m", "-i", str(image), *names, "::"], env=mtools, check=True)
-
-
-def read_floppy(image, directory):
-    """directory becomes what the image holds."""
-    shutil.rmtree(directory)
-    directory.mkdir()
-    mtools = dict(os.environ, MTOOLS_SKIP_CHECK="1")
-    subprocess.run(["mcopy", "-n", "-m", "-i", str(image), "::*", str(directory)], env=mtools,
-                   check=True, stdout=subprocess.DEVNULL)
 
 
 @dataclass(frozen=True)
@@ -333,7 +283,7 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     words = key_words(keys)
     if shutil.which("dosbox") is None:
         raise RunError(DOSBOX_MISSING)
-    if floppy and (cwd or batch or shutil.which("mformat") is None):
+    if floppy and (cwd or batch or fat_image.find_tool("mformat") is None):
         raise RunError("--floppy needs mtools (scripts/install-deps.sh installs them) and "
                        "takes neither --cwd nor --batch")
 
@@ -372,10 +322,12 @@ def run(feeder, program, fixture_dir, keys, out, timeout=60, critical=None, no_f
     image_dir = Path(tempfile.mkdtemp(prefix="dosbox-floppy-"))
     try:
         image = image_dir / "floppy.img"
-        make_floppy(image, out / "c")
+        fat_image.floppy_of(image, out / "c")
         result = run_dosbox(out, floppy_drive(image), autoexec, d_files, timeout, keep_work,
                             machine)
-        read_floppy(image, out / "c")
+        shutil.rmtree(out / "c")
+        (out / "c").mkdir()
+        fat_image.read_into(image, out / "c")
         return result
     finally:
         shutil.rmtree(image_dir, ignore_errors=True)

@@ -9,8 +9,9 @@ import tempfile
 import unittest
 from pathlib import Path, PureWindowsPath
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-import dosbox_run  # noqa: E402
+import dosbox_run
+import fat_image
+from text_screen import COLUMNS, ROWS
 
 BLANK_CELL = (0x20, 0x07)
 
@@ -57,7 +58,7 @@ class DosboxCase(unittest.TestCase):
         """Skips the case where DOSBox, or for a floppy image mtools, is not installed."""
         if shutil.which("dosbox") is None:
             self.skipTest(dosbox_run.DOSBOX_MISSING)
-        if floppy and shutil.which("mformat") is None:
+        if floppy and fat_image.find_tool("mformat") is None:
             self.skipTest("mtools is not installed (scripts/install-deps.sh test installs it)")
 
     def run_dos(self, program, fixture, keys, out_name="out", **options):
@@ -92,14 +93,14 @@ class DosboxCase(unittest.TestCase):
         actual = [screen.cell(row, column + i) for i in range(len(expected))]
         if actual != expected:
             self.fail(f"{what} row {row} column {column}: expected {text!r} in {attribute:#04x}, "
-                      f"found {describe_cells(actual)}\nscreen:\n{screen.render()}")
+                      f"found {describe_cells(actual)}\nscreen:\n{screen.text()}")
 
     def assert_screen(self, screen, expected, what=""):
         """Every cell of screen equals expected, a dict {(row, column): (char, attr)} over a
         blank screen; the first differing cells are named."""
         differences = []
-        for row in range(dosbox_run.SCREEN_ROWS):
-            for column in range(dosbox_run.SCREEN_COLUMNS):
+        for row in range(ROWS):
+            for column in range(COLUMNS):
                 want = expected.get((row, column), BLANK_CELL)
                 have = screen.cell(row, column)
                 if have != want:
@@ -107,7 +108,7 @@ class DosboxCase(unittest.TestCase):
                                        f"found {describe_cells([have])}")
         if differences:
             self.fail(f"{what}: {len(differences)} cells differ: " + "; ".join(differences[:8])
-                      + f"\nscreen:\n{screen.render()}")
+                      + f"\nscreen:\n{screen.text()}")
 
 
 def describe_cells(cells):

@@ -12,7 +12,6 @@ runs inside the machine.
         machine.type_text("dir\\n")
 """
 
-import os
 import shutil
 import socket
 import subprocess
@@ -20,8 +19,8 @@ import tempfile
 import time
 from pathlib import Path
 
-COLUMNS = 80
-ROWS = 25
+from text_screen import COLUMNS, ROWS, TextScreen
+
 TEXT_BUFFER = 0xB8000  # colour text mode; mode 7 (monochrome) is at 0xB0000
 BIOS_DATA = 0x400
 PROMPT = b"(qemu) "
@@ -31,47 +30,6 @@ SECONDS_PER_DAY = 0x1800B0 / TICKS_PER_SECOND  # the ticks of a day, after which
 
 class MachineError(Exception):
     """QEMU failed to start, its monitor refused a command, or a wait timed out."""
-
-
-class Screen:
-    """A text screen of character and attribute cells, as video memory holds it."""
-
-    def __init__(self, data, columns=COLUMNS, rows=ROWS, cursor=(0, 0), cursor_shape=(0, 0),
-                 bios=b""):
-        self.data = bytes(data)
-        self.columns = columns
-        self.rows = rows
-        self.cursor = cursor  # (row, column) of page 0, from the BIOS data area
-        self.cursor_shape = cursor_shape  # (start line, end line); start bit 5 set: hidden
-        self.bios = bios  # the BIOS data area's first 256 bytes (0x400-0x4FF)
-
-    def cell(self, row, column):
-        """(character byte, attribute byte) of one cell."""
-        offset = 2 * (row * self.columns + column)
-        return self.data[offset], self.data[offset + 1]
-
-    def row_text(self, row):
-        """The characters of one row, decoded as code page 437."""
-        start = 2 * row * self.columns
-        return bytes(self.data[start:start + 2 * self.columns:2]).decode("cp437")
-
-    def lines(self):
-        return [self.row_text(row) for row in range(self.rows)]
-
-    def text(self):
-        """The whole screen as rows joined by newlines, trailing blanks removed."""
-        return "\n".join(line.rstrip() for line in self.lines())
-
-    def cursor_hidden(self):
-        start, _ = self.cursor_shape
-        return bool(start & 0x20)
-
-    def video_mode(self):
-        """The BIOS video mode byte (0x449), when the BIOS data area was read."""
-        return self.bios[0x49] if len(self.bios) > 0x49 else None
-
-    def __str__(self):
-        return self.text()
 
 
 KEY_NAMES = {
@@ -193,8 +151,8 @@ class QemuMachine:
         columns = bios[0x4A] if bios[0x4A] in (40, COLUMNS) else COLUMNS
         cursor_column, cursor_row = bios[0x50], bios[0x51]
         end_line, start_line = bios[0x60], bios[0x61]
-        return Screen(data, columns=columns, cursor=(cursor_row, cursor_column),
-                      cursor_shape=(start_line, end_line), bios=bios)
+        return TextScreen(data, columns=columns, cursor=(cursor_row, cursor_column),
+                          cursor_shape=(start_line, end_line), bios=bios)
 
     def bios_seconds(self):
         """The BIOS's time of day (the timer ticks at 0x46C, 18.2 a second), in seconds."""
