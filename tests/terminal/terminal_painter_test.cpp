@@ -435,6 +435,33 @@ void program_like_start(screen* s) {
   }
 }
 
+// A painter on one terminal entry's profile, the bytes it sends kept.
+struct entry_painter {
+  terminal_caps caps;
+  terminal_profile profile;
+  output_buffer out;
+  screen_painter painter;
+
+  // False where the system has no such entry.
+  bool start(const char* terminal_type, bool utf8, int rows = 25, int columns = 80) {
+    if (!terminal_caps_load(&caps, terminal_type, -1)) return false;
+    terminal_profile_init(&profile, caps, utf8, true);
+    output_init(&out, -1);
+    painter_init(&painter, &profile, &out, rows, columns);
+    return true;
+  }
+  // What has been sent since the last call.
+  std::string sent() {
+    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    output_init(&out, -1);
+    return bytes;
+  }
+  std::string paint(const screen& s) {
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    return sent();
+  }
+};
+
 constexpr wrapping late = wrapping::late, at_once = wrapping::at_once;
 
 struct profile_case {
@@ -719,18 +746,11 @@ TEST(PainterFirstPaint, ClearsInTheBackgroundOfMostOfTheScreen) {
   };
   for (const first_case& c : cases) {
     SCOPED_TRACE(std::string(c.terminal_type) + " " + std::to_string(c.columns));
-    terminal_caps caps;
-    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
-    terminal_profile profile;
-    terminal_profile_init(&profile, caps, true, true);
-    output_buffer out;
-    output_init(&out, -1);
-    screen_painter painter;
-    painter_init(&painter, &profile, &out, c.rows, c.columns);
+    entry_painter p;
+    if (!p.start(c.terminal_type, true, c.rows, c.columns)) GTEST_SKIP() << "no terminfo";
     screen s;
     program_like_start(&s);
-    painter_paint(&painter, s.cells, 1, 1, no_cursor);
-    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    const std::string bytes = p.paint(s);
     EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << testing::PrintToString(bytes.substr(0, 40));
     // Rows 2 to 5 hold only the frame's sides and blue blanks: a blank after the left side is
     // written only where the clear did not leave it blue.
@@ -757,33 +777,24 @@ TEST(PainterErases, BlanksWhereAnEraseIsShorter) {
   for (const erase_case& c : cases) {
     SCOPED_TRACE(std::string(c.terminal_type) + " " + std::to_string(c.blanks_from) + "-" +
                  std::to_string(c.blanks_to));
-    terminal_caps caps;
-    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
-    terminal_profile profile;
-    terminal_profile_init(&profile, caps, true, true);
-    output_buffer out;
-    output_init(&out, -1);
-    screen_painter painter;
-    painter_init(&painter, &profile, &out, 25, 80);
+    entry_painter p;
+    if (!p.start(c.terminal_type, true)) GTEST_SKIP() << "no terminfo";
     screen s;
     fill(&s, 0, 0, 24, 79, ' ', 0x07);
     fill(&s, 3, 0, 3, 79, 'x', c.attribute);
-    painter_paint(&painter, s.cells, 1, 1, no_cursor);
-    const std::string first(out.bytes, static_cast<size_t>(out.length));
-    output_init(&out, -1);
+    const std::string first = p.paint(s);
     fill(&s, 3, c.blanks_from, 3, c.blanks_to, ' ', c.attribute);
-    painter_paint(&painter, s.cells, 1, 1, no_cursor);
-    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    const std::string bytes = p.paint(s);
     if (c.expected) {
       EXPECT_NE(bytes.find(c.expected), std::string::npos) << testing::PrintToString(bytes);
       EXPECT_EQ(bytes.find(' '), std::string::npos) << testing::PrintToString(bytes);
     } else {
       EXPECT_EQ(bytes.find('X'), std::string::npos) << testing::PrintToString(bytes);
     }
-    model_terminal terminal(25, 80, caps.background_erase, late);
+    model_terminal terminal(25, 80, p.caps.background_erase, late);
     ASSERT_EQ(terminal.feed(first + bytes), "");
     for (int col = 0; col < 80; ++col)
-      EXPECT_EQ(difference(profile, terminal.at(3, col), s.at(3, col)), "") << "column " << col;
+      EXPECT_EQ(difference(p.profile, terminal.at(3, col), s.at(3, col)), "") << "column " << col;
   }
 }
 
@@ -807,26 +818,18 @@ TEST(PainterExit, AfterABlankLastScreenTheResetTheCursorAndTheClearOnly) {
   };
   for (const exit_case& c : cases) {
     SCOPED_TRACE(std::string(c.terminal_type) + (c.utf8 ? " UTF-8" : " C"));
-    terminal_caps caps;
-    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
-    terminal_profile profile;
-    terminal_profile_init(&profile, caps, c.utf8, true);
-    output_buffer out;
-    output_init(&out, -1);
-    screen_painter painter;
-    painter_init(&painter, &profile, &out, 25, 80);
+    entry_painter p;
+    if (!p.start(c.terminal_type, c.utf8)) GTEST_SKIP() << "no terminfo";
     screen s;
     program_like_start(&s);
-    painter_paint(&painter, s.cells, 1, 1, no_cursor);
-    const std::string menu(out.bytes, static_cast<size_t>(out.length));
-    output_init(&out, -1);
+    const std::string menu = p.paint(s);
     fill(&s, 0, 0, 24, 79, ' ', 0x07);
-    painter_paint_last(&painter, s.cells, 1, 1, normal_cursor);
-    painter_output_exit(&painter, &out);
-    const std::string exit(out.bytes, static_cast<size_t>(out.length));
+    painter_paint_last(&p.painter, s.cells, 1, 1, normal_cursor);
+    painter_output_exit(&p.painter, &p.out);
+    const std::string exit = p.sent();
     EXPECT_EQ(exit, c.expected);
     if (!vterm_test::available()) continue;
-    vterm_test::terminal terminal(25, 80, c.utf8, profile.pc_charset);
+    vterm_test::terminal terminal(25, 80, c.utf8, p.profile.pc_charset);
     terminal.feed(menu + exit);
     for (int r = 0; r < 25; ++r)
       for (int col = 0; col < 80; ++col) {
@@ -861,25 +864,17 @@ TEST(PainterRepeats, RunsOfOneAsciiGlyphWhereTheEntryRepeats) {
   };
   for (const repeat_case& c : cases) {
     SCOPED_TRACE(c.terminal_type);
-    terminal_caps caps;
-    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
-    terminal_profile profile;
-    terminal_profile_init(&profile, caps, true, true);
-    output_buffer out;
-    output_init(&out, -1);
-    screen_painter painter;
-    painter_init(&painter, &profile, &out, 25, 80);
+    entry_painter p;
+    if (!p.start(c.terminal_type, true)) GTEST_SKIP() << "no terminfo";
     // A screen before, so that the blanks inside the frame do not come with a clear in blue.
     screen s;
     fill(&s, 0, 0, 24, 79, ' ', 0x07);
-    painter_paint(&painter, s.cells, 1, 1, no_cursor);
-    output_init(&out, -1);
+    p.paint(s);
     fill(&s, 0, 0, 24, 79, ' ', 0x1F);
     fill(&s, 0, 0, 0, 79, 0xC4, 0x1F);
     fill(&s, 1, 0, 23, 0, 0xB3, 0x1F);
     fill(&s, 1, 79, 23, 79, 0xB3, 0x1F);
-    painter_paint(&painter, s.cells, 1, 1, no_cursor);
-    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    const std::string bytes = p.paint(s);
     EXPECT_NE(bytes.find("\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"), std::string::npos)
         << "the top line glyph by glyph";
     if (c.expected) {
