@@ -17,13 +17,6 @@ bool shows_something(int32_t look) {
   return !is_blank(character_of(look)) || (attribute_of(look) & 0x70) != 0;
 }
 
-// Whether text is an SGR sequence whose parameters can join another's: ESC [ parameters m.
-bool joinable(const char* text) {
-  const size_t length = strlen(text);
-  return length > 3 && text[0] == 0x1b && text[1] == '[' && text[length - 1] == 'm' &&
-         strspn(text + 2, "0123456789;") == length - 3;
-}
-
 // The attributes back to the terminal's own, and the sets the pen knows of left: where the
 // entry's styles join, the reset alone (its reset string may also select a set, which the
 // terminal did not leave), joined with the PC set's exit where that is an SGR sequence too;
@@ -40,12 +33,12 @@ void output_known_reset(const terminal_pen* pen, output_buffer* out) {
   }
   output_text(out, profile.empty_reset ? "\x1b[" : "\x1b[0");
   const char* pc_exit = profile.caps.exit_pc_charset;
-  if (pen->pc_charset_on && joinable(pc_exit)) {
+  if (pen->pc_charset_on && is_sgr_sequence(pc_exit)) {
     output_char(out, ';');
     output_bytes(out, pc_exit + 2, static_cast<int>(strlen(pc_exit)) - 3);
   }
   output_char(out, 'm');
-  if (pen->pc_charset_on && !joinable(pc_exit)) output_text(out, pc_exit);
+  if (pen->pc_charset_on && !is_sgr_sequence(pc_exit)) output_text(out, pc_exit);
 }
 
 // All of the exit after the attributes' reset.

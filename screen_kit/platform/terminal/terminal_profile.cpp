@@ -6,6 +6,12 @@
 
 #include "pc_charset.h"
 
+bool is_sgr_sequence(const char* text) {
+  if (text[0] != 0x1b || text[1] != '[') return false;
+  const size_t length = strspn(text + 2, "0123456789;");
+  return text[2 + length] == 'm' && text[3 + length] == 0;
+}
+
 namespace {
 
 bool formats_as(const char* capability, int parameter, const char* expected) {
@@ -18,13 +24,6 @@ colour_mode colour_mode_of(const terminal_caps& caps) {
   if (!caps.foreground_colour[0] || !caps.background_colour[0] || caps.colours < 8)
     return colours_none;
   return caps.colours >= 16 ? colours_16 : colours_8;
-}
-
-// Whether text has the form ESC [ parameters m, the parameters digits and ';'.
-bool is_sgr_sequence(const char* text) {
-  if (text[0] != 0x1b || text[1] != '[') return false;
-  const size_t length = strspn(text + 2, "0123456789;");
-  return text[2 + length] == 'm' && text[3 + length] == 0;
 }
 
 bool joins(const char* capability) {

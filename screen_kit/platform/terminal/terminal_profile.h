@@ -31,6 +31,10 @@ struct terminal_profile {
   char line_drawing[128];  // VT100 letter -> byte to send in the line-drawing set; 0: none
 };
 
+// Whether text is an SGR sequence whose parameters can join another's: ESC [ parameters m,
+// the parameters digits and ';'.
+bool is_sgr_sequence(const char* text);
+
 // Pre: caps loaded. linefeed_down: the caller has turned the terminal's output translation off.
 void terminal_profile_init(terminal_profile* profile, const terminal_caps& caps, bool utf8,
                            bool linefeed_down);
