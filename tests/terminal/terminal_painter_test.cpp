@@ -758,9 +758,10 @@ TEST(PainterFirstPaint, ClearsInTheBackgroundOfMostOfTheScreen) {
   }
 }
 
-// Blanks that replace text go out as an erase where that is shorter than the spaces and the
-// move over them: to the row's end in the terminal's own colours on any terminal that erases
-// (EL), a run inside the row in the bar's colours where the terminal erases in colour (ECH).
+// Blanks that replace text go out as an erase where that is shorter than the spaces (or their
+// repeat) and the move over them: to the row's end in the terminal's own colours on any terminal
+// that erases (EL), a run inside the row in the bar's colours where the terminal erases in colour
+// (ECH).
 TEST(PainterErases, BlanksWhereAnEraseIsShorter) {
   struct erase_case {
     const char* terminal_type;
@@ -773,6 +774,8 @@ TEST(PainterErases, BlanksWhereAnEraseIsShorter) {
       {"linux", 0x07, 5, 79, "\x1b[K"},
       {"linux", 0x0F, 5, 13, "\x1b[9X"},
       {"linux", 0x0F, 5, 7, nullptr},
+      // Where the terminal also repeats, the erase where it is no longer than the repeat.
+      {"xterm-256color", 0x1F, 5, 13, "\x1b[9X"},
   };
   for (const erase_case& c : cases) {
     SCOPED_TRACE(std::string(c.terminal_type) + " " + std::to_string(c.blanks_from) + "-" +

@@ -63,9 +63,14 @@ int move_right_length(int count) {
   return count == 1 ? 3 : count < 10 ? 4 : 5;
 }
 
-// Erases a run of blanks with one sequence where that is shorter than writing them; returns
-// how many cells that covered, 0 when writing them is as cheap. The cursor stays where it is.
-int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
+// How a run of blanks from column on would be erased at once, and the bytes that costs with
+// the move over it; no cells where writing them is as cheap.
+struct erase_plan {
+  erased_run erased;
+  int cost;
+};
+
+erase_plan plan_erase(const screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
   const int run = run_from(p, looks, row, column);
   // What the erase adds to the move to the row's next change: a whole move where that comes
@@ -78,8 +83,16 @@ int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
                          : next == column + run     ? move_right_length(run)
                                                     : 1;
   const bool to_end = column + run == p->columns;
-  const erased_run erased = choose_erase(*p->pen.profile, look, run, move_after, to_end);
-  if (!erased.cells) return 0;
+  erase_plan plan;
+  plan.erased = choose_erase(*p->pen.profile, look, run, move_after, to_end);
+  plan.cost = plan.erased.length + (to_end ? 0 : move_after);
+  return plan;
+}
+
+// Erases the planned run; the cursor stays where it is.
+int erase_run(screen_painter* p, const int32_t* looks, int row, int column,
+              const erased_run& erased) {
+  const int32_t look = looks[row * screen_columns + column];
   if (look != cleared_look)
     use_style(&p->pen, attribute_of(look));
   else if (!p->pen.style_known || !style_clears(p->pen.style))
@@ -101,15 +114,19 @@ void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
   advance_cursor(p);
 }
 
-// Sends a run of cells of one look as its glyph and a repeat count where that pays; returns
-// how many cells that covered, 0 when it does not.
-int repeat_run(screen_painter* p, const int32_t* looks, int row, int column) {
+// How a run of cells of one look from column on would go out as its glyph and a repeat count;
+// no cells where that does not pay.
+repeated_run plan_repeat(const screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
   const int run = run_from(p, looks, row, column);
-  const repeated_run repeated =
-      choose_repeat(*p->pen.profile, character_of(look), column, run,
-                    bottom_right_scrolls(p, row, column + run - 1), p->columns);
-  if (!repeated.cells) return 0;
+  return choose_repeat(*p->pen.profile, character_of(look), column, run,
+                       bottom_right_scrolls(p, row, column + run - 1), p->columns);
+}
+
+// Sends the planned run as its glyph and the repeat count.
+int repeat_run(screen_painter* p, const int32_t* looks, int row, int column,
+               const repeated_run& repeated) {
+  const int32_t look = looks[row * screen_columns + column];
   paint_cell(p, looks, row, column);
   output_bytes(p->pen.out, repeated.sequence, repeated.length);
   for (int c = column + 1; c < column + repeated.cells; ++c) {
@@ -117,6 +134,22 @@ int repeat_run(screen_painter* p, const int32_t* looks, int row, int column) {
     advance_cursor(p);
   }
   return repeated.cells;
+}
+
+// Sends the run of cells from column on at once where that pays: repeated, or erased where the
+// erase covers as much for no more bytes (it leaves the cursor where it was, and never where
+// the glyph only wraps to the cell by itself); returns the cells covered, 0: none.
+int send_run(screen_painter* p, const int32_t* looks, int row, int column, bool wrapped) {
+  const repeated_run repeated = plan_repeat(p, looks, row, column);
+  const erase_plan erase = wrapped ? erase_plan{} : plan_erase(p, looks, row, column);
+  const int repeat_cost =
+      glyph_length(*p->pen.profile, character_of(looks[row * screen_columns + column])) +
+      repeated.length;
+  if (erase.erased.cells &&
+      (!repeated.cells || (erase.erased.cells >= repeated.cells && erase.cost <= repeat_cost)))
+    return erase_run(p, looks, row, column, erase.erased);
+  if (repeated.cells) return repeat_run(p, looks, row, column, repeated);
+  return 0;
 }
 
 // Paints the row's changed cells from left to right; with only, just those that style shows.
@@ -129,8 +162,7 @@ void paint_cells(screen_painter* p, const int32_t* looks, int row, const termina
     // erase, which would act where the cursor waits).
     const bool wrapped = glyph_wraps_to(p, row, column);
     if (!wrapped) move_cursor(p, row, column);
-    int covered = repeat_run(p, looks, row, column);
-    if (!covered && !wrapped) covered = erase_run(p, looks, row, column);
+    const int covered = send_run(p, looks, row, column, wrapped);
     if (covered) {
       column += covered - 1;
       continue;
