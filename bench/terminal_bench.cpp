@@ -300,7 +300,19 @@ void report_least(const run_setup& setup, const recorded_run& run, int moves, in
     key_least.push_back(figures.step(before, answer, false, false));
     before += answer;
   }
-  const long exit = figures.step(before, run.exit, false, true);
+  // Where the program shows a screen of its own on the way out (the menu closed, before the
+  // batch file is written) and then clears the terminal, the least goes through that screen:
+  // its own least, then the least from it to the cleared terminal.
+  const size_t clear = entry.clear.empty() ? std::string::npos : run.exit.rfind(entry.clear);
+  long exit = 0;
+  if (clear == std::string::npos || clear == 0) {
+    exit = figures.step(before, run.exit, false, true);
+  } else {
+    const std::string shown = run.exit.substr(0, clear);
+    const long to_shown = figures.step(before, shown, false, false);
+    const long to_end = figures.step(before + shown, run.exit.substr(clear), false, true);
+    exit = to_shown < 0 || to_end < 0 ? -1 : to_shown + to_end;
+  }
   const auto part = [&](size_t from, size_t to) {
     return std::vector<long>(
         key_least.begin() + static_cast<long>(std::min(from, key_least.size())),
