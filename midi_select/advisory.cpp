@@ -57,7 +57,9 @@ void show_advisory(advisory_kind kind) {
              double_frame);
   write_lines(kind == tandy_advisory ? tandy_lines : pc_speaker_lines);
   write_centred(continue_row, "Press any key to continue.");
-  read_key();  // any key closes it; an extended key counts once
+  console_set_focus(text_left, text_top);  // the first line of the message
+  read_key();                              // any key closes it; an extended key counts once
+  console_set_focus(0, 0);
   clear_region(panel_left, panel_top, panel_right, panel_bottom, blue, white);
 }
 

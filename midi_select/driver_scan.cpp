@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "dos_services.h"
+#include "fatal_exit.h"
 #include "midi_select.h"
 #include "text_stream.h"
 
@@ -14,6 +15,7 @@ namespace {
 // The description is the file's first text: at most 40 bytes are read in text mode.
 constexpr size_t description_bytes_read = 40;
 constexpr size_t base_name_limit = 8;  // a DOS base name; keeps "NAME.ADV" within 12 characters
+constexpr char out_of_memory_message[] = "Not Enough Memory for MidiList!\n";
 
 // file_name := the found name up to its first '.', followed by ".ADV".
 void set_driver_name(midi_driver_entry* entry, const char* found_name) {
@@ -47,14 +49,17 @@ int16_t scan_midi_drivers() {
   // The table is never overrun: the first 100 description files in search order are listed
   // and later ones passed over unopened. The search still runs to its end so that it releases
   // what it holds.
-  for (uint16_t result = dos_find_first("*.ADD", 0, &found); result == dos_ok;
-       result = dos_find_next(&found)) {
+  uint16_t result = dos_find_first("*.ADD", 0, &found);
+  for (; result == dos_ok; result = dos_find_next(&found)) {
     if (filled == midi_driver_capacity) continue;
     midi_driver_entry* entry = &midi_drivers[filled];
     set_driver_name(entry, found.name);
     read_description(entry, found.name);
     ++filled;
   }
+  // The table needs no memory, but the search does: one that ran out has not seen every file,
+  // and the menu would be short or empty without a word.
+  if (result == dos_insufficient_memory) fatal_exit(out_of_memory_message);
   qsort(midi_drivers, static_cast<size_t>(filled), sizeof(midi_driver_entry), compare_descriptions);
   return filled;
 }

@@ -25,6 +25,7 @@ const char help_text[] =
     "Exit status:\n"
     // The exit statuses, made from docs/exit-statuses.toml by scripts/exit-statuses.py.
     "  0      done: a driver chosen and MIDISEL.BAT written, or ESC\n"
+    "  1      out of memory while building the list\n"
     "  2      not a terminal, an unknown TERM, or an unexpected argument\n"
     "  3      the installation was terminated at the disk error prompt\n"
     "  4      the chosen driver was not copied whole (MIDISEL.BAT was written)\n"

@@ -27,7 +27,8 @@ int win_left = 1, win_top = 1, win_right = screen_columns, win_bottom = screen_r
 uint8_t attribute = start_attribute;
 int cursor_x = 1, cursor_y = 1;  // window-relative
 int cursor_shape = normal_cursor;
-int pending_scan_code = -1;  // the second half of an extended key, once its 0 was returned
+int pending_scan_code = -1;           // the second half of an extended key, once its 0 was returned
+int focus_column = 0, focus_row = 0;  // screen coordinates; 0: none
 
 int window_width() {
   return win_right - win_left + 1;
@@ -87,6 +88,7 @@ void console_reset() {
   cursor_x = cursor_y = 1;
   cursor_shape = normal_cursor;
   pending_scan_code = -1;
+  focus_column = focus_row = 0;
   _wscroll = 1;
 }
 
@@ -107,10 +109,27 @@ int console_cursor_type() {
   return cursor_shape;
 }
 
+void console_set_focus(int column, int row) {
+  const bool shown = column >= 1 && column <= screen_columns && row >= 1 && row <= screen_rows;
+  focus_column = shown ? column : 0;
+  focus_row = shown ? row : 0;
+}
+int console_focus_column() {
+  return focus_column;
+}
+int console_focus_row() {
+  return focus_row;
+}
+
 namespace {
 
-// The cells and the cursor, to one of the backend's ways of showing them.
+// The cells and the cursor, to one of the backend's ways of showing them; a hidden cursor at
+// the focus, where there is one.
 void hand_over(present_function show) {
+  if (cursor_shape == no_cursor && focus_row != 0) {
+    show(&cells[0][0], focus_column, focus_row, cursor_shape);
+    return;
+  }
   show(&cells[0][0], console_cursor_column(), console_cursor_row(), cursor_shape);
 }
 

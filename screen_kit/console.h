@@ -48,6 +48,16 @@ int getch();
 // everything written before the wait. A scan code that getch still holds back is getch's alone.
 int console_next_key();
 
+// Not part of the runtime's set: the focus, where the user's attention is on a screen that
+// waits for a key (the selected item, a dialog's message), in screen coordinates. Screen
+// readers and braille displays follow the cursor, even a hidden one: while the cursor is hidden
+// the backend is handed the focus as the place where it rests. The console's own cursor
+// (gotoxy, wherex, wherey, gettextinfo) is not moved by it; where the cursor shows, it shows
+// there. 0, 0 (as at the start): no focus, the hidden cursor rests where the console has it.
+void console_set_focus(int column, int row);
+int console_focus_column();
+int console_focus_row();
+
 // Not part of the runtime's set either: access for backends and tests.
 const screen_cell* console_cells();  // screen_rows * screen_columns cells, row by row
 int console_cursor_column();         // screen coordinates, 1-based

@@ -13,9 +13,10 @@ inline void show_nothing_more(const screen_cell*, int, int, int) {}
 
 struct console_backend {
   // Shows cells (screen_rows * screen_columns, row by row) and the cursor (screen coordinates,
-  // 1-based, with its cursor_type). Called before each key wait and when the program ends. A
-  // backend may hold a presentation back until no key is typed ahead, to answer keys typed
-  // ahead with one update.
+  // 1-based, with its cursor_type). A hidden cursor (no_cursor) is placed all the same: at the
+  // console's focus, where there is one (console.h), for the screen readers that follow it.
+  // Called before each key wait and when the program ends. A backend may hold a presentation
+  // back until no key is typed ahead, to answer keys typed ahead with one update.
   present_function present;
   // Waits for one key: 1-255 for a character, 256 + scan code for an extended key, never 0
   // (Ctrl-@ is 256 + 3, as the PC keyboard reports it). The console hands this code on whole.

@@ -48,9 +48,12 @@ void give_back_save_block(void* block) {
   if (block != fallback_block) heap->release(block);
 }
 
+constexpr int16_t message_row = 11;
+constexpr const char* message = "A disk error has occured!";
+
 void draw_dialog() {
   draw_panel(dialog_left, dialog_top, dialog_right, dialog_bottom, red, white, "", single_frame);
-  write_centred(11, "A disk error has occured!");
+  write_centred(message_row, message);
   write_centred(14, "Press 'R' to retry.");
   write_centred(15, "Press ESC to terminate Install Program.");
 }
@@ -64,6 +67,7 @@ uint8_t reduced_key(uint16_t key) {
 
 void show_terminated() {
   show_plain_screen();
+  console_set_focus(0, 0);  // the screen that had it is gone
   cprintf("Installation terminated!\r\n");
   // Shown while the change of directory runs.
   console_show_now();
@@ -79,13 +83,17 @@ void disk_error_prompt_set_heap(const save_block_heap* new_heap) {
 critical_error_answer disk_error_prompt() {
   text_info saved;
   gettextinfo(&saved);
+  const int saved_focus_column = console_focus_column(), saved_focus_row = console_focus_row();
   void* block = take_save_block();
   uint8_t key;
   do {
     gettext(dialog_left, dialog_top, dialog_right, dialog_bottom, block);
     draw_dialog();
+    console_set_focus(centred_column(message), message_row);
     key = reduced_key(read_key());
     puttext(dialog_left, dialog_top, dialog_right, dialog_bottom, block);
+    // The screen underneath is back, and with it what the user was reading there.
+    console_set_focus(saved_focus_column, saved_focus_row);
   } while (key != reduced_retry && key != reduced_terminate);
 
   give_back_save_block(block);

@@ -77,6 +77,10 @@ uint16_t dos_get_file_stamp(uint16_t handle, file_stamp* stamp);
 // Sets the modification time: the exact time where the target keeps one (platform_types.h),
 // so what dos_get_file_stamp gave is put back unchanged.
 uint16_t dos_set_file_stamp(uint16_t handle, const file_stamp* stamp);
+// What a handle is open on (IOCTL get device information, 4400h): info has dos_device_handle
+// set for a device (on POSIX: anything but a regular file), clear for a file on a disk.
+enum : uint16_t { dos_device_handle = 0x0080 };
+uint16_t dos_get_device_info(uint16_t handle, uint16_t* info);
 uint16_t dos_chdir(const char* path);
 // Whether two paths name one and the same file (also through a name that differs in case or,
 // where the file system has them, a link). False when either cannot be found.

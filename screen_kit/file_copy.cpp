@@ -55,6 +55,14 @@ bool end_copy() {
   return closed;
 }
 
+// Whether what the open gave is a file on a disk. The search delivers only files, but another
+// program can put a device under the name before the open (a link to /dev/zero would copy until
+// the disk is full, one to /dev/null an empty driver): only what was opened tells.
+bool is_disk_file(uint16_t handle) {
+  uint16_t info = 0;
+  return dos_get_device_info(handle, &info) == dos_ok && (info & dos_device_handle) == 0;
+}
+
 // Copies copy_source to copy_target through copy_buffer until a read delivers nothing.
 int copy_chunks() {
   for (;;) {
@@ -104,7 +112,7 @@ int copy_file(const char* source, const char* destination) {
 
   if (dos_open(source, dos_read_access, &copy_source) != dos_ok) return -1;
   file_stamp stamp;
-  if (dos_get_file_stamp(copy_source, &stamp) != dos_ok ||
+  if (!is_disk_file(copy_source) || dos_get_file_stamp(copy_source, &stamp) != dos_ok ||
       dos_create(destination, 0, &copy_target) != dos_ok) {
     (void)dos_close(copy_source);
     return -1;

@@ -59,6 +59,11 @@ void put_caption(int left, int top, int width, const char* caption) {
   putch(' ');
 }
 
+// The column put_centered starts text in when the cursor is in column centre.
+int centred_start(int centre, const char* text) {
+  return centre - static_cast<int>(strlen(text) / 2) + 1;
+}
+
 }  // namespace
 
 void draw_frame(int left, int top, int right, int bottom, uint8_t style) {
@@ -97,14 +102,19 @@ void draw_panel(int left, int top, int right, int bottom, int background, int fo
 }
 
 void put_centered(const char* text) {
-  const int half = static_cast<int>(strlen(text) / 2);
-  gotoxy(wherex() - half + 1, wherey());
+  gotoxy(centred_start(wherex(), text), wherey());
   cputs(text);
 }
 
 void write_centred(int row, const char* text) {
   gotoxy(centre_column, row);
   put_centered(text);
+}
+
+int centred_column(const char* text) {
+  const int start = centred_start(centre_column, text);
+  // Too long to be centred: gotoxy refuses the column and the text starts at the centre.
+  return start >= 1 ? start : centre_column;
 }
 
 void clear_region(int left, int top, int right, int bottom, int background, int foreground) {

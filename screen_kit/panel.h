@@ -20,6 +20,8 @@ void put_centered(const char* text);
 // Puts the cursor in column 40 of row (of the whole-screen window, which draw_panel leaves)
 // and writes text centred there, in the current attribute: every centred text of the programs.
 void write_centred(int row, const char* text);
+// The screen column where write_centred starts text: the column of its first character.
+int centred_column(const char* text);
 // Blanks a screen rectangle (left <= right, top <= bottom) in the given colours and leaves the
 // window, attribute and cursor as they were.
 void clear_region(int left, int top, int right, int bottom, int background, int foreground);

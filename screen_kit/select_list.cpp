@@ -46,6 +46,11 @@ void put_item(const list_view& view, int row, int index) {
   write_centred(row, description(view, index));
 }
 
+// The selected item's first character, on the bar: where a screen reader is to read.
+void focus_on_bar(const list_view& view, int selection) {
+  console_set_focus(centred_column(description(view, selection)), view.top + view.bar_row);
+}
+
 // Recolours one row of the list, characters untouched.
 void paint_row(const list_view& view, int row, uint8_t attribute) {
   screen_cell line[screen_columns];
@@ -174,13 +179,17 @@ int16_t select_from_list(int16_t left, int16_t top, int16_t right, int16_t botto
   draw_start(view, selection);
   for (;;) {
     put_indicators(view);
+    focus_on_bar(view, selection);
     const uint16_t key = read_key();
     const int previous_bar_row = view.bar_row;
     const int previous_first = view.first;
     const bool done = apply_key(key, view.count, selection);
     // The bar leaves its row on every key, Enter and ESC included, so none is left on return.
     paint_row(view, view.top + previous_bar_row, row_attribute);
-    if (done) return static_cast<int16_t>(selection);
+    if (done) {
+      console_set_focus(0, 0);
+      return static_cast<int16_t>(selection);
+    }
     place_window(view, selection);
     scroll_to(view, previous_first);
     paint_row(view, view.top + view.bar_row, bar_attribute);

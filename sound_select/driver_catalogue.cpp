@@ -65,6 +65,8 @@ int16_t scan_digital_drivers(char names[][driver_name_size], char** descriptions
     }
     text_close(file);
   }
+  // A search that ran out of memory has not seen every file: the list would be short or empty.
+  if (status == dos_insufficient_memory) fatal_exit(out_of_memory_message);
 
   sort_drivers(names, block, count);
   *descriptions = block;

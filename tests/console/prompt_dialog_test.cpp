@@ -37,6 +37,7 @@ class DiskErrorPrompt : public ::testing::Test {
     textattr(0x9E);
     gotoxy(7, 4);
     _setcursortype(no_cursor);
+    console_set_focus(focus_before.column, focus_before.row);
     gettextinfo(&info_before);
     const uint8_t answer = disk_error_prompt();
     EXPECT_FALSE(script_ran_out()) << "the prompt waited for more keys than the script had";
@@ -52,6 +53,7 @@ class DiskErrorPrompt : public ::testing::Test {
   char start_directory[PATH_MAX];
   screen before = patterned_screen();
   text_info info_before{};
+  placed_cursor focus_before{0, 0, no_cursor};  // of the screen underneath (0, 0: none)
 };
 
 enum class outcome { retry, terminate, redraw };
@@ -130,6 +132,26 @@ TEST_F(DiskErrorPrompt, RedrawsOverTheRestoredScreen) {
   }
   EXPECT_TRUE(same_screen(before, current_screen()));
   expect_console_as_before();
+}
+
+// The hidden cursor rests on the message's first character at each key wait; after a retry the
+// screen underneath has its focus back, after terminate none is left.
+TEST_F(DiskErrorPrompt, TheHiddenCursorRestsOnTheMessage) {
+  const placed_cursor on_message = {29, 11, no_cursor};
+  for (const placed_cursor underneath : {placed_cursor{0, 0, no_cursor}, {30, 8, no_cursor}}) {
+    SCOPED_TRACE(::testing::Message() << "focus underneath: " << underneath);
+    focus_before = underneath;
+    EXPECT_EQ(run_prompt({'x', 'R'}), 1);
+    EXPECT_EQ(script().cursors, std::vector<placed_cursor>(2, on_message));
+    EXPECT_EQ(console_focus_column(), underneath.column);
+    EXPECT_EQ(console_focus_row(), underneath.row);
+    expect_console_as_before();
+
+    EXPECT_EQ(run_prompt({key_escape}), 2);
+    EXPECT_EQ(script().cursors, std::vector<placed_cursor>(1, on_message));
+    EXPECT_EQ(console_focus_row(), 0);
+    EXPECT_EQ(chdir(start_directory), 0);
+  }
 }
 
 TEST_F(DiskErrorPrompt, TerminateLeavesTheMessageTheRootAndAVisibleCursor) {

@@ -95,12 +95,16 @@ struct list_run {
   screen after;              // on return
   text_info state_after{};
   bool keys_ran_out = false;
+  std::vector<placed_cursor> cursors, own_cursors;  // at each key wait
+  int focus_column_after = 0, focus_row_after = 0;
 };
 
 // Draws the box the way both programs do and runs the list in it with keys.
 list_run run_list(const list_geometry& g, const item_table& items, int initial,
-                  std::vector<int> keys, int box_foreground = 0, int caller_attribute = plain) {
+                  std::vector<int> keys, int box_foreground = 0, int caller_attribute = plain,
+                  int cursor_type = normal_cursor) {
   install_script(std::move(keys));
+  _setcursortype(cursor_type);
   draw_panel(int16_t(g.left - 1), int16_t(g.top - 1), int16_t(g.right + 1), int16_t(g.bottom + 1),
              7, int16_t(box_foreground), "Midi Drivers Available", 1);
   textattr(caller_attribute);
@@ -113,6 +117,10 @@ list_run run_list(const list_geometry& g, const item_table& items, int initial,
   run.after = current_screen();
   run.state_after = console_state();
   run.keys_ran_out = script_ran_out();
+  run.cursors = script().cursors;
+  run.own_cursors = script().own_cursors;
+  run.focus_column_after = console_focus_column();
+  run.focus_row_after = console_focus_row();
   return run;
 }
 
@@ -249,6 +257,36 @@ TEST(SelectList, ScrollsBothWaysKeepingTheScreenExact) {
     EXPECT_EQ(run.result, -1);
     EXPECT_FALSE(run.keys_ran_out);
     EXPECT_EQ(items.bytes, items_before);
+  }
+}
+
+// With the cursor hidden, it rests on the first character of the selected item's text, on the
+// bar, at every key wait of the walks, so that a screen reader reads the selected item; the
+// console's own cursor is where it is with the cursor shown, and no focus is left on return.
+TEST(SelectList, TheHiddenCursorRestsOnTheSelectedItem) {
+  for (const list_case& c : walks) {
+    SCOPED_TRACE(::testing::Message() << c);
+    const list_geometry& g = c.geometry;
+    const item_table items(c.count, c.item_size);
+    std::vector<int> keys = repeated(key_down, c.count) + repeated(key_up, c.count);
+    keys.push_back(key_escape);
+    const list_run hidden = run_list(g, items, 0, keys, 0, plain, no_cursor);
+    const list_run shown = run_list(g, items, 0, keys);
+    ASSERT_EQ(hidden.cursors.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const int s = i <= size_t(c.count) ? std::min(int(i), c.count - 1)
+                                         : std::max(0, c.count - 1 - int(i - c.count));
+      const int row = g.top + s - expected_first(g, c.count, s);
+      const int column = 41 - int(description(s).size()) / 2;
+      EXPECT_EQ(hidden.cursors[i], (placed_cursor{column, row, no_cursor}))
+          << "at key wait " << i << ", selection " << s;
+      EXPECT_EQ(hidden.own_cursors[i].column, shown.cursors[i].column) << "at key wait " << i;
+      EXPECT_EQ(hidden.own_cursors[i].row, shown.cursors[i].row) << "at key wait " << i;
+      EXPECT_EQ(shown.cursors[i], shown.own_cursors[i]) << "at key wait " << i;
+    }
+    EXPECT_TRUE(same_state(shown.state_after, hidden.state_after));
+    EXPECT_EQ(hidden.focus_column_after, 0);
+    EXPECT_EQ(hidden.focus_row_after, 0);
   }
 }
 

@@ -1,17 +1,19 @@
-// The file a search delivers is opened and looked at on its descriptor, which an open for
-// reading of that name right after takes over: what each open gives must stay what an open of
-// the name gives at that moment, whatever calls come between, and nothing is left open.
+// An open for reading of the name a search has just delivered opens the entry the search found
+// it in: what each open gives must stay what an open of the name gives at that moment, whatever
+// calls come between; a match that nobody opens is never opened, and nothing is left open.
 
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dos_delivered_file.h"
 #include "dos_fixture.h"
@@ -29,6 +31,82 @@ int open_descriptors() {
     count += entry->d_name[0] != '.' ? 1 : 0;
   closedir(listing);
   return count - 1;  // the listing's own
+}
+
+// The names of the files opened in the current directory since the watch began, in order.
+class OpenWatch {
+ public:
+  OpenWatch() : watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, ".", IN_OPEN), 0);
+  }
+  ~OpenWatch() { close(watch); }
+  std::vector<std::string> opened() {
+    std::vector<std::string> names;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+      for (char* at = events; at < events + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && (event->mask & IN_ISDIR) == 0) names.emplace_back(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return names;
+  }
+
+ private:
+  int watch;
+};
+
+// The search looks at each match by its name; only the open of one opens it, under the name the
+// search found it by, whatever the case of the name asked for.
+TEST_F(DosDeliveredFile, OnlyTheMatchesThatAreOpenedAreOpened) {
+  for (const char* name : {"a.add", "B.ADD", "c.Add", "D.ADD"})
+    put_file(name, "driver");
+  OpenWatch watch;
+  find_block found{};
+  std::vector<std::string> delivered;
+  for (uint16_t status = dos_find_first("*.ADD", 0, &found); status == dos_ok;
+       status = dos_find_next(&found)) {
+    delivered.emplace_back(found.name);
+    if (delivered.size() == 1 || delivered.size() == 3) {
+      EXPECT_EQ(bytes_opened(found.name), "driver");
+    }
+  }
+  EXPECT_EQ(delivered, (std::vector<std::string>{"A.ADD", "B.ADD", "C.ADD", "D.ADD"}));
+  EXPECT_EQ(watch.opened(), (std::vector<std::string>{"a.add", "c.Add"}));
+}
+
+// Another program puts something else under the delivered name before the open: the open takes
+// only a regular file, as the search does, and never waits.
+struct swap_case {
+  const char* name;
+  std::function<void()> swap;
+  const char* opened;
+};
+
+TEST_F(DosDeliveredFile, WhatIsPutUnderTheNameBeforeTheOpenIsTakenOnlyWhenARegularFile) {
+  const swap_case cases[] = {
+      {"another regular file", [] { ASSERT_EQ(rename("OTHER.ADD", "drv.add"), 0); }, "other"},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("drv.add", 0644), 0); }, "(not opened: DOS error 5)"},
+      {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "drv.add"), 0); },
+       "(not opened: DOS error 5)"},
+      {"a link to /dev/null", [] { ASSERT_EQ(symlink("/dev/null", "drv.add"), 0); },
+       "(not opened: DOS error 5)"},
+      {"a directory", [] { ASSERT_EQ(mkdir("drv.add", 0755), 0); }, "(not opened: DOS error 5)"},
+      {"nothing", [] {}, "(not opened: DOS error 2)"},
+  };
+  for (const swap_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scratch.remove_contents();
+    put_file("drv.add", "delivered");
+    put_file("OTHER.ADD", "other");
+    find_block found{};
+    ASSERT_EQ(dos_find_first("DRV.ADD", 0, &found), dos_ok);
+    ASSERT_EQ(unlink("drv.add"), 0);
+    c.swap();
+    EXPECT_EQ(bytes_opened(found.name), c.opened);
+  }
 }
 
 // A call between the search's delivery of DRV.ADD and the open of that name. Each one that
@@ -124,47 +202,30 @@ TEST_F(DosDeliveredFile, LeavesNoDescriptorAndTheHandlesAsTheyWouldBe) {
   EXPECT_EQ(open_descriptors(), before) << "after a create";
 }
 
-bool is_open(int descriptor) {
-  return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF;
-}
-
-// Keeping a descriptor closes the one kept before, which is then no longer taken; a path too
-// long to record closes the descriptor given as well, and keeps nothing.
-TEST_F(DosDeliveredFile, KeepingADescriptorClosesTheOneKeptBefore) {
-  put_file("A.ADD", "a");
-  put_file("B.ADD", "b");
+// Keeping a match forgets the one kept before, which is then no longer taken; a path too long to
+// record keeps nothing.
+TEST_F(DosDeliveredFile, KeepingAMatchForgetsTheOneKeptBefore) {
   struct keep_case {
     const char* name;
-    std::string second_path;
+    std::string second_listed;
     bool second_kept;
   };
   const keep_case cases[] = {
-      {"another file", root + "/B.ADD", true},
-      {"a path too long to record", root + "/" + std::string(PATH_MAX, 'B'), false},
+      {"another file", root + "/b.add", true},
+      {"a path too long to record", root + "/" + std::string(PATH_MAX, 'b'), false},
   };
   for (const keep_case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string first_path = root + "/A.ADD";
-    const int first = open(first_path.c_str(), O_RDONLY);
-    const int second = open("B.ADD", O_RDONLY);
-    ASSERT_GE(first, 0);
-    ASSERT_GE(second, 0);
-    struct stat first_info, second_info, taken_info;
-    ASSERT_EQ(fstat(first, &first_info), 0);
-    ASSERT_EQ(fstat(second, &second_info), 0);
-    keep_delivered_file(first, first_path.c_str(), first_info);
-    keep_delivered_file(second, c.second_path.c_str(), second_info);
-    EXPECT_FALSE(is_open(first)) << "the descriptor kept before";
-    EXPECT_EQ(take_delivered_file(first_path.c_str(), &taken_info), -1);
-    EXPECT_EQ(is_open(second), c.second_kept);
-    const int taken = take_delivered_file(c.second_path.c_str(), &taken_info);
-    EXPECT_EQ(taken, c.second_kept ? second : -1);
-    if (taken >= 0) {
-      EXPECT_EQ(taken_info.st_ino, second_info.st_ino);
-      close(taken);
+    keep_delivered_file("", "A.ADD", (root + "/a.add").c_str());
+    keep_delivered_file("", "B.ADD", c.second_listed.c_str());
+    host_path listed{};
+    EXPECT_FALSE(take_delivered_file("A.ADD", &listed)) << "the match kept before";
+    EXPECT_EQ(take_delivered_file("B.ADD", &listed), c.second_kept);
+    if (c.second_kept) {
+      EXPECT_EQ(listed.text, c.second_listed);
     }
+    EXPECT_FALSE(take_delivered_file("B.ADD", &listed)) << "taken once only";
     forget_delivered_file();
   }
 }
-
 }  // namespace

@@ -180,14 +180,16 @@ TEST_F(DosNameIndex, AListingInTheTickOfTheLastChangeServesOnlyItself) {
   struct tick_case {
     const char* name;
     timespec clock;
-    int listings;  // the search's, and those of the opens when the index does not stand
+    // The search's, and that of the later open when the index does not stand: the open of the
+    // match just delivered takes it from where the search found it.
+    int listings;
   };
   const timespec just_after = changed.tv_nsec == 999999999
                                   ? timespec{changed.tv_sec + 1, 0}
                                   : timespec{changed.tv_sec, changed.tv_nsec + 1};
   const tick_case cases[] = {
-      {"the clock at the change time", changed, 3},
-      {"the clock before the change time", {changed.tv_sec - 1, changed.tv_nsec}, 3},
+      {"the clock at the change time", changed, 2},
+      {"the clock before the change time", {changed.tv_sec - 1, changed.tv_nsec}, 2},
       {"the clock just after it", just_after, 1},
   };
   for (const tick_case& c : cases) {

@@ -2,6 +2,7 @@
 // prefixes, and the destinations that must be left alone.
 
 #include <gtest/gtest.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,41 @@ TEST_F(FileCopy, MissingSourceCopiesNothing) {
   EXPECT_EQ(copy_files("MISSING.ADV", "VELTRO.ADV"), -1);
   EXPECT_FALSE(file_exists("VELTRO.ADV"));
   EXPECT_TRUE(calls.created.empty());
+}
+
+// Another program puts a device under the driver's name after the search found the file, just
+// before the copy's open (the seam's hook runs there). Reads past the first few fail, so that a
+// copy that took the device would stop rather than fill the disk.
+const char* device_for_the_open = nullptr;
+
+int swap_source_for_device(dos_call call, const char* path, uint16_t handle) {
+  if (call == dos_call::open && device_for_the_open && strcmp(path, "DRIVER.ADV") == 0) {
+    EXPECT_EQ(unlink("DRIVER.ADV"), 0);
+    EXPECT_EQ(symlink(device_for_the_open, "DRIVER.ADV"), 0);
+    device_for_the_open = nullptr;
+  }
+  record_call(call, path, handle);
+  return call == dos_call::read && calls.reads > 3 ? EIO : 0;
+}
+
+TEST_F(FileCopy, ADeviceSwappedInBeforeTheOpenIsNotCopied) {
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    SCOPED_TRACE(device);
+    calls = {};
+    make_earlier_install("earlier driver");
+    make_source("DRIVER.ADV", "the driver");
+    const int descriptors = open_descriptor_count();
+    device_for_the_open = device;
+    dos_set_fault_hook(swap_source_for_device);
+    EXPECT_EQ(copy_files("DRIVER.ADV", "VELTRO.ADV"), -1);
+    EXPECT_EQ(calls.opened, std::vector<std::string>{"DRIVER.ADV"}) << "the swap was made";
+    EXPECT_TRUE(calls.created.empty());
+    EXPECT_EQ(calls.reads, 0);
+    EXPECT_EQ(read_file("VELTRO.ADV"), "earlier driver");
+    EXPECT_PRED2(same_time, modification_time("VELTRO.ADV"), earlier_time);
+    EXPECT_EQ(open_descriptor_count(), descriptors);
+    ASSERT_EQ(unlink("DRIVER.ADV"), 0);
+  }
 }
 
 TEST_F(FileCopy, LongerDestinationIsReplacedByTheSource) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "console_backend.h"
+#include "death_screen.h"
 #include "demo_screens.h"
 #include "dos_faults.h"
 #include "exit_status.h"
@@ -24,6 +25,7 @@ using namespace midi_select;
 
 using midi_test::scratch_directory;
 using screen_test::double_line;
+using screen_test::placed_cursor;
 using screen_test::plain_screen;
 using screen_test::put_panel;
 using screen_test::put_text;
@@ -133,6 +135,8 @@ TEST(MidiFlow, ShowsTheAdvisoryForTheTandyAndPcSpeakerDriversUntilAnyKey) {
       put_text(expected, 7, 9 + int(i), c.lines[i], advisory_attribute);
     screen_test::put_centred(expected, 17, "Press any key to continue.", advisory_attribute);
     EXPECT_TRUE(same_screen(expected, run.seen.back()));
+    // The hidden cursor rests on the message's first line, for a screen reader to read.
+    EXPECT_EQ(run.cursors.back(), (placed_cursor{7, 9, no_cursor}));
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(dir.read("VELTRO.ADV"), dir.read(std::string(c.driver) + ".ADV"));
@@ -369,6 +373,31 @@ TEST(MidiFlow, HidesTheCursorWhileTheMenuRuns) {
   console_set_backend(&watching);
   run_midi_select();
   EXPECT_EQ(cursor_type_at_key_wait, no_cursor);
+}
+
+// The table needs no memory, but the directory search does: when it finds no room (the seam fails
+// find first as a listing that runs out of memory does), the program says so on a plain screen
+// and ends with status 1, instead of showing an empty menu; nothing is written.
+int search_out_of_memory(dos_call call, const char*, uint16_t) {
+  return call == dos_call::find_first ? ENOMEM : 0;
+}
+
+TEST(MidiFlowDeathTest, TheSearchRunningOutOfMemoryEndsWithStatus1AndWritesNothing) {
+  scratch_directory dir;
+  add_numbered_drivers(dir, 2);
+  EXPECT_EXIT(
+      {
+        dos_set_fault_hook(search_out_of_memory);
+        console_reset();
+        console_set_backend(&death_screen::reporting_backend);
+        run_midi_select();
+        fprintf(stderr, "returned\n");
+        _exit(100);
+      },
+      ::testing::ExitedWithCode(exit_out_of_memory),
+      "\\[Not Enough Memory for MidiList!\\] rest blank, cursor 32,2 type 2\n");
+  EXPECT_FALSE(dir.exists("MIDISEL.BAT"));
+  EXPECT_FALSE(dir.exists("VELTRO.ADV"));
 }
 
 }  // namespace

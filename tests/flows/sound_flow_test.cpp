@@ -13,6 +13,7 @@
 #include "console.h"
 #include "console_backend.h"
 #include "critical_error.h"
+#include "death_screen.h"
 #include "demo_screens.h"
 #include "dos_faults.h"
 #include "exit_status.h"
@@ -252,37 +253,36 @@ TEST(SoundFlow, RetryAtTheDiskErrorPromptCompletesTheBatchFile) {
   expect_final_choice_screen();
 }
 
-// Presents the screen as a line on stderr, so a death test can see what the program left.
-void report_screen(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
-  const screen shown(cells, cells + screen_cell_count);
-  std::string top = screen_test::row_text(shown, 1);
-  top.erase(top.find_last_not_of(' ') + 1);
-  screen expected = plain_screen();
-  put_text(expected, 1, 1, top, plain_attribute);
-  fprintf(stderr, "[%s] rest %s, cursor %d,%d type %d\n", top.c_str(),
-          screen_test::same_screen(expected, shown) ? "blank" : "written", cursor_column,
-          cursor_row, cursor_type);
+using death_screen::reporting_backend;
+
+// Where memory runs out, for the directory search on the seam (which fails find first as a
+// listing that finds no room does), or for the catalogue's allocator.
+struct memory_case {
+  const char* name;
+  bool search_fails;
+  int failing_request;  // the allocator's, -1 for none
+};
+
+int search_out_of_memory(dos_call call, const char*, uint16_t) {
+  return call == dos_call::find_first ? ENOMEM : 0;
 }
 
-int no_key() {
-  fprintf(stderr, "waited for a key\n");
-  return key_escape;
-}
-
-void no_bell() {}
-
-const console_backend reporting_backend = {report_screen, no_key, no_bell};
-
-// The allocator fails at the first request, the first resize or a later one: the program ends
-// with the message alone on a white-on-black screen and status 1, and writes no batch file.
+// The allocator fails at the first request, the first resize or a later one, or the search finds
+// no room, where the list would otherwise show empty: the program ends with the message alone
+// on a white-on-black screen and status 1, and writes no batch file.
 TEST(SoundFlowDeathTest, RunningOutOfMemoryEndsWithStatus1AndNoBatchFile) {
-  for (const int failing_request : {0, 1, 3}) {
-    SCOPED_TRACE("request " + std::to_string(failing_request) + " fails");
+  const memory_case cases[] = {{"request 0 fails", false, 0},
+                               {"request 1 fails", false, 1},
+                               {"request 3 fails", false, 3},
+                               {"the search finds no room", true, -1}};
+  for (const memory_case& c : cases) {
+    SCOPED_TRACE(c.name);
     scratch_directory dir;
     write_drivers(dir, 4);
     EXPECT_EXIT(
         {
-          sound_test::counted_memory memory(failing_request);
+          sound_test::counted_memory memory(c.failing_request);
+          if (c.search_fails) dos_set_fault_hook(search_out_of_memory);
           console_reset();
           console_set_backend(&reporting_backend);
           run_sound_select();

@@ -1,8 +1,10 @@
 """The kernel that the Linux console cases boot: the one Debian's linux-image-amd64 depends on,
 fetched by its one versioned package name with apt-get download, unpacked with dpkg-deb -x (not
-installed) and cached, only its vmlinuz kept, so that later runs boot without the network.
+installed) and cached, only its vmlinuz (and, for the screen reader's cases, the kernel's screen
+reader modules) kept, so that later runs boot without the network.
 
     kernel_image(cache) -> path of vmlinuz, or raises Unavailable saying what is missing
+    speakup_modules(cache) -> paths of speakup.ko and speakup_soft.ko of the same package
 """
 import fcntl
 import glob
@@ -13,6 +15,7 @@ import subprocess
 import tempfile
 
 META_PACKAGE = "linux-image-amd64"
+SPEAKUP_MODULES = ("speakup.ko", "speakup_soft.ko")  # the screen reader and its soft synth
 
 
 class Unavailable(Exception):
@@ -31,8 +34,10 @@ def versioned_package():
     return found.group(1)
 
 
-def fetch(package, destination):
-    """Downloads package's .deb and keeps the vmlinuz from it as destination."""
+def fetch(package, destination, modules=()):
+    """Downloads package's .deb and keeps the vmlinuz from it as destination, and each of the
+    modules named (uncompressed, as Debian's 6.1 kernels ship them) as destination's name with
+    the module's in place of .vmlinuz."""
     for tool in ("apt-get", "dpkg-deb"):
         if not shutil.which(tool):
             raise Unavailable(f"{tool} is not installed")
@@ -49,6 +54,12 @@ def fetch(package, destination):
         images = glob.glob(os.path.join(work, "x", "boot", "vmlinuz-*"))
         if not images:
             raise Unavailable(f"{package} holds no /boot/vmlinuz-*")
+        for module in modules:
+            found = glob.glob(os.path.join(work, "x", "lib", "modules", "*", "kernel", "**",
+                                           module), recursive=True)
+            if not found:
+                raise Unavailable(f"{package} holds no {module}")
+            os.replace(found[0], module_path(destination, module))
         os.replace(images[0], destination)
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -64,7 +75,23 @@ def kernel_image(cache):
         fcntl.flock(lock, fcntl.LOCK_EX)
         if not os.path.isfile(image):
             fetch(package, image)
-            for old in glob.glob(os.path.join(cache, "linux-image-*.vmlinuz")):
-                if old != image:
+            for old in glob.glob(os.path.join(cache, "linux-image-*")):
+                if not old.startswith(image[:-len("vmlinuz")]):
                     os.remove(old)
     return image
+
+
+def module_path(image, module):
+    return image[:-len(".vmlinuz")] + "." + module
+
+
+def speakup_modules(cache):
+    """The kernel's screen reader modules from the package of kernel_image(cache), fetched
+    (with the kernel again) when a cache made before they were wanted lacks them."""
+    image = kernel_image(cache)
+    paths = [module_path(image, module) for module in SPEAKUP_MODULES]
+    with open(os.path.join(cache, ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not all(os.path.isfile(path) for path in paths):
+            fetch(versioned_package(), image, SPEAKUP_MODULES)
+    return paths

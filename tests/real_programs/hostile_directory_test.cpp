@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_screens.h"
 #include "exit_status.h"
 #include "hostile_fixture.h"
 
@@ -125,6 +126,40 @@ TEST_F(HostileDirectory, TenThousandProgramsWithoutTheSignatureAndOneHundredFift
     EXPECT_FALSE(tree.exists("VELTRO.ADV")) << "M099.ADV does not exist: nothing to copy";
     std::filesystem::remove_all(tree.work());
     std::filesystem::create_directory(tree.work());
+  }
+}
+
+// Under a data limit of 1 MiB, which the programs start in but which the listing of 20,000
+// drivers of each kind does not fit in: each says so at the top left of a plain white-on-black
+// screen and ends with status 1, writing nothing, instead of showing an empty list.
+TEST_F(HostileDirectory, RunningOutOfMemoryWhileListingIsSaidAndEndsWithStatus1) {
+  if (PROGRAMS_SANITIZED) GTEST_SKIP() << "the programs are built with sanitizers";
+  for (int i = 0; i < 20000; ++i) {
+    tree.write(numbered("S%05d.COM", i), hostile::sound_driver(numbered("Sound %05d", i)));
+    tree.write(numbered("M%05d.ADD", i), numbered("Driver %05d\r\n", i));
+  }
+  const struct {
+    const char* program;
+    const char* batch;
+    std::string message;
+  } cases[] = {{MIDI_SELECT_PROGRAM, "MIDISEL.BAT", "Not Enough Memory for MidiList!"},
+               {SOUND_SELECT_PROGRAM, "SOUNDSEL.BAT", "Not Enough Memory for SoundList!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const run_result result = hostile::run("prlimit --data=1048576 " + hostile::quoted(c.program),
+                                           tree.work(), c.message, [](tmux_test::tmux_session&) {});
+    ASSERT_TRUE(result.listed) << result.list_screen.dump();
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.status, exit_out_of_memory);
+    for (int column = 1; column <= 80; ++column) {
+      const tmux_test::pane_cell& cell = result.list_screen.at(column, 1);
+      const char expected = column <= int(c.message.size()) ? c.message[column - 1] : ' ';
+      EXPECT_EQ(cell.character, static_cast<unsigned char>(expected)) << "column " << column;
+      EXPECT_EQ(cell.attribute, screen_test::plain_attribute) << "column " << column;
+    }
+    EXPECT_EQ(result.terminal_state, hostile::plain_terminal_state());
+    EXPECT_FALSE(tree.exists(c.batch));
+    EXPECT_FALSE(tree.exists("VELTRO.ADV"));
   }
 }
 

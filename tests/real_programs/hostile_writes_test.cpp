@@ -194,11 +194,10 @@ std::map<std::string, std::string> calls_per_file(const std::string& trace,
   return calls;
 }
 
-// The system calls of sound_select's scan for each program it tests: the search's open and its
-// look at the descriptor, which the program's open takes over, one read from the position the
-// seek set, the close; a driver's description is one more read. In a directory of lower-case
-// names the program's open first checks that the index of the names still stands for the
-// directory, which tells that its name leads to the file the search opened.
+// The system calls of sound_select's scan for each program it tests: the search's look at its
+// name, the program's open (of the entry where the search found it, whatever the case of the
+// name) and its check on the descriptor, one read from the position the seek set, the close; a
+// driver's description is one more read. The same in a directory of lower-case names.
 TEST(ScanCalls, ArePinnedForEachFile) {
   if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   if (!strace_available()) GTEST_SKIP() << "strace is not installed";
@@ -215,9 +214,8 @@ TEST(ScanCalls, ArePinnedForEachFile) {
       add(lower ? "p" : "P", i, "MZ not a driver of the kit");
     for (int i = 0; i < 3; ++i)
       add(lower ? "s" : "S", i, hostile::sound_driver("Synth " + std::to_string(i)));
-    const std::string check = lower ? "stat . " : "";
-    const std::string program_calls = "open fstat " + check + "pread close";
-    const std::string driver_calls = "open fstat " + check + "pread pread close";
+    const std::string program_calls = "stat open fstat pread close";
+    const std::string driver_calls = "stat open fstat pread pread close";
     const std::map<std::string, std::string> calls =
         calls_per_file(traced_run(tree, SOUND_SELECT_PROGRAM), files);
     for (const std::string& file : files) {
@@ -228,6 +226,37 @@ TEST(ScanCalls, ArePinnedForEachFile) {
       EXPECT_EQ(calls.count(file) ? calls.at(file) : "(none)",
                 driver ? driver_calls : program_calls)
           << file;
+    }
+  }
+}
+
+// midi_select's table holds 100 drivers: of 120 description files it opens the first 100 in
+// search order and only looks at the others by name, lower case or upper case.
+TEST(ScanCalls, MidiSelectOpensOnlyTheDescriptionsItReads) {
+  if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+  if (!strace_available()) GTEST_SKIP() << "strace is not installed";
+  for (const bool lower : {false, true}) {
+    fixture_tree tree;
+    std::set<std::string> files;
+    for (int i = 0; i < 120; ++i) {
+      char name[16];
+      snprintf(name, sizeof name, lower ? "d%03d.add" : "D%03d.ADD", i);
+      tree.write(name, "Driver " + std::to_string(i) + "\r\n");
+      files.insert(name);
+    }
+    tree.write(lower ? "d000.adv" : "D000.ADV", "the driver that Enter chooses");
+    const std::map<std::string, std::string> calls =
+        calls_per_file(traced_run(tree, MIDI_SELECT_PROGRAM), files);
+    int index = 0;
+    for (const std::string& file : files) {
+      const std::string made = calls.count(file) ? calls.at(file) : "(none)";
+      const bool read = index++ < 100;
+      if (file == *files.rbegin()) continue;  // its calls run on into the menu
+      if (read) {
+        EXPECT_EQ(made.rfind("stat open fstat ", 0), 0u) << file << ": " << made;
+      } else {
+        EXPECT_EQ(made, "stat") << file;
+      }
     }
   }
 }

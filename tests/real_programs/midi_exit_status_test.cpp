@@ -74,6 +74,15 @@ const std::string plain = "exec ";
 const std::string one_free_descriptor = "exec prlimit --nofile=6 ";
 const std::string no_free_descriptor = "exec prlimit --nofile=5 ";
 
+// The chosen driver made a link to a device just before the copy opens it, after the search
+// found the file: the preloaded shim stands in for another program at that moment. The file size
+// limit ends by its signal a copy that would take the device, before it fills the disk.
+std::string swapped_for(const char* device) {
+  return std::string("export LD_PRELOAD=") + hostile::quoted(OPEN_FAULT_SHIM) +
+         " SWAP_ON_OPEN_NAME=SYNTH.ADV SWAP_ON_OPEN_TARGET=" + device +
+         " ASAN_OPTIONS=verify_asan_link_order=0; exec prlimit --fsize=100000 ";
+}
+
 class MidiExitStatus : public testing::TestWithParam<status_case> {
  protected:
   void SetUp() override {
@@ -207,6 +216,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 128 + SIGXFSZ,
                                 installed::cut_short,
                                 earlier_batch},
+                    status_case{"DriverSwappedForZeroDeviceBeforeTheCopy",
+                                1000,
+                                earlier_batch,
+                                nullptr,
+                                swapped_for("/dev/zero"),
+                                {"Enter"},
+                                exit_copy_failed,
+                                installed::earlier,
+                                choice_batch},
+                    status_case{"DriverSwappedForNullDeviceBeforeTheCopy",
+                                1000,
+                                earlier_batch,
+                                nullptr,
+                                swapped_for("/dev/null"),
+                                {"Enter"},
+                                exit_copy_failed,
+                                installed::earlier,
+                                choice_batch},
                     status_case{"NoDescriptorForTheCopysTarget",
                                 1000,
                                 earlier_batch,

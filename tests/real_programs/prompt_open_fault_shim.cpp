@@ -2,6 +2,9 @@
 // PROMPT_FAULT_TIMES opens of the file named PROMPT_FAULT_NAME (its last path component, as
 // given) with errno PROMPT_FAULT_ERRNO (EIO unless set), as a failing drive would. Every other
 // open goes to the C library unchanged. Each failure appends a line to PROMPT_FAULT_LOG when set.
+// Just before the first open for reading of the file named SWAP_ON_OPEN_NAME, the name is made a
+// symbolic link to SWAP_ON_OPEN_TARGET instead, as another program could do between the directory
+// search and that open.
 
 #undef _FORTIFY_SOURCE
 #include <dlfcn.h>
@@ -17,6 +20,7 @@
 namespace {
 
 int failures_left = -1;  // read from the environment on the first open
+bool swapped = false;
 
 template <typename Function>
 Function real(const char* name) {
@@ -57,6 +61,15 @@ bool fail_this_open(const char* function, const char* path) {
   return true;
 }
 
+void swap_before(const char* path, int flags) {
+  const char* name = getenv("SWAP_ON_OPEN_NAME");
+  const char* target = getenv("SWAP_ON_OPEN_TARGET");
+  if (swapped || !name || !target || !path || (flags & O_ACCMODE) != O_RDONLY) return;
+  if (strcmp(last_component(path), name) != 0) return;
+  swapped = true;
+  if (unlink(path) == 0) (void)symlink(target, path);
+}
+
 mode_t mode_argument(int flags, va_list arguments) {
   return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
 }
@@ -70,6 +83,7 @@ int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
+  swap_before(path, flags);
   if (fail_this_open("open", path)) return -1;
   return real<open_type>("open")(path, flags, mode);
 }
@@ -79,6 +93,7 @@ int open64(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
+  swap_before(path, flags);
   if (fail_this_open("open64", path)) return -1;
   return real<open_type>("open64")(path, flags, mode);
 }
@@ -88,6 +103,7 @@ int openat(int directory, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
+  swap_before(path, flags);
   if (fail_this_open("openat", path)) return -1;
   return real<openat_type>("openat")(directory, path, flags, mode);
 }
@@ -97,6 +113,7 @@ int openat64(int directory, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
+  swap_before(path, flags);
   if (fail_this_open("openat64", path)) return -1;
   return real<openat_type>("openat64")(directory, path, flags, mode);
 }

@@ -28,6 +28,17 @@ TEST_P(ProgramOnLibvterm, MidiSelectScrollsToTheTandyDriverAndItsAdvisory) {
   expect_same_screens(midi, keys);
 }
 
+// Down past the end of the list and Up past its top, then to the PC speaker driver and its
+// advisory: the hidden cursor rests on the selected item after every key, and on the advisory's
+// first line.
+TEST_P(ProgramOnLibvterm, MidiSelectLeavesTheHiddenCursorOnTheFocus) {
+  std::vector<int> keys(22, down);
+  keys.insert(keys.end(), 22, up);
+  keys.insert(keys.end(), 12, down);
+  keys.insert(keys.end(), {enter, ' '});
+  expect_same_screens(midi, keys);
+}
+
 TEST_P(ProgramOnLibvterm, MidiSelectEscapeAtTheMenu) {
   expect_same_screens(midi, {down, down, escape});
 }

@@ -117,9 +117,9 @@ inline ::testing::AssertionResult shows(const terminal_kind& kind,
   return ::testing::AssertionFailure() << differences << " cells differ:" << out.str();
 }
 
-// s as a terminal of rows rows shows it: the lowest rows identical to the row above them left
-// out, as many as it lacks (none where it has the 25 rows).
-inline screen on_rows(const screen& s, int rows) {
+// The rows of s that a terminal of rows rows leaves out: the lowest rows identical to the row
+// above them, as many as it lacks (none where it has the 25 rows).
+inline std::vector<bool> left_out_rows(const screen& s, int rows) {
   std::vector<bool> left_out(screen_rows, false);
   int missing = screen_rows - rows;
   for (int row = screen_rows; row > 1 && missing > 0; --row)
@@ -130,6 +130,18 @@ inline screen on_rows(const screen& s, int rows) {
       left_out[size_t(row - 1)] = true;
       --missing;
     }
+  return left_out;
+}
+
+// The row (from 1) where a terminal of rows rows shows row of s.
+inline int shown_row(const screen& s, int rows, int row) {
+  const std::vector<bool> left_out = left_out_rows(s, rows);
+  return row - int(std::count(left_out.begin(), left_out.begin() + (row - 1), true));
+}
+
+// s as a terminal of rows rows shows it, its left out rows taken out.
+inline screen on_rows(const screen& s, int rows) {
+  const std::vector<bool> left_out = left_out_rows(s, rows);
   screen shown;
   for (int row = 1; row <= screen_rows; ++row)
     if (!left_out[size_t(row - 1)])
@@ -159,8 +171,9 @@ inline int finish(pty_child& run, vterm_test::terminal& terminal) {
 
 struct flow_record {
   int status;
-  std::vector<screen> seen;  // at each key wait
-  screen last;               // after the flow returned
+  std::vector<screen> seen;                         // at each key wait
+  screen last;                                      // after the flow returned
+  std::vector<screen_test::placed_cursor> cursors;  // at each key wait
 };
 
 struct selector {
@@ -233,13 +246,16 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
     flow_record record;
     record.status = program.flow();
     record.seen = screen_test::script().seen;
+    record.cursors = screen_test::script().cursors;
     record.last = screen_test::current_screen();
     console_set_backend(nullptr);
     std::filesystem::current_path(before);
     return record;
   }
 
-  // Runs the real program with keys and checks libvterm against the in-process screens.
+  // Runs the real program with keys and checks libvterm against the in-process screens, and
+  // that the cursor is where the console placed it: the programs hide it, and it then rests on
+  // the focus (console.h), for the screen readers that follow it.
   void expect_same_screens(const selector& program, const std::vector<int>& keys) {
     const flow_record record = record_in_process(program, keys);
     ASSERT_EQ(record.seen.size(), keys.size()) << "a key wait for each key";
@@ -251,6 +267,15 @@ class ProgramOnLibvterm : public ::testing::TestWithParam<terminal_case> {
       const screen expected = on_rows(record.seen[wait], rows);
       ASSERT_EQ(int(expected.size()), rows * screen_columns) << "fits at key wait " << wait;
       ASSERT_TRUE(read_until_shown(run, terminal, expected)) << "at key wait " << wait;
+      const screen_test::placed_cursor& placed = record.cursors[wait];
+      EXPECT_EQ(placed.type, no_cursor) << "at key wait " << wait;
+      const int row = shown_row(record.seen[wait], rows, placed.row) - 1;
+      const auto deadline = std::chrono::steady_clock::now() + 5s;
+      while ((terminal.cursor_row() != row || terminal.cursor_column() != placed.column - 1) &&
+             std::chrono::steady_clock::now() < deadline)
+        if (!read_into(run, terminal, 20)) break;
+      EXPECT_EQ(terminal.cursor_row(), row) << "at key wait " << wait;
+      EXPECT_EQ(terminal.cursor_column(), placed.column - 1) << "at key wait " << wait;
       EXPECT_TRUE(run.type(key_bytes(keys[wait])));
     }
     EXPECT_EQ(finish(run, terminal), record.status);

@@ -160,7 +160,8 @@ class twin_runs {
             const std::filesystem::path& narrow_drivers, const wide_case& c,
             const std::vector<std::string>& settings = {})
       : wide_(program, wide_drivers, c.terminal_type, c.rows, c.columns, settings),
-        narrow_(program, narrow_drivers, c.terminal_type, c.rows, 80, settings) {}
+        narrow_(program, narrow_drivers, c.terminal_type, c.rows, 80, settings),
+        rows_(c.rows) {}
 
   bool started() const { return wide_.started() && narrow_.started(); }
   void send(const std::string& keys) {
@@ -188,8 +189,24 @@ class twin_runs {
 
   bool contains(const std::string& text) const { return wide_.contains(text); }
 
+  // The hidden cursor of both rests on column, row (from 1): the screen's focus, for the screen
+  // readers that follow it. Not checked where rows left out of the screen move it.
+  void expect_cursor_on(int column, int row, const std::string& step) {
+    if (rows_ < 25) return;
+    for (watched_run* run : {&wide_, &narrow_}) {
+      run->wait_for(
+          [&](const vterm_test::terminal& screen) {
+            return screen.cursor_row() == row - 1 && screen.cursor_column() == column - 1;
+          },
+          3s);
+      EXPECT_EQ(run->screen().cursor_row() + 1, row) << step;
+      EXPECT_EQ(run->screen().cursor_column() + 1, column) << step;
+    }
+  }
+
  private:
   watched_run wide_, narrow_;
+  int rows_;
 };
 
 class WideTerminal : public testing::TestWithParam<wide_case> {
@@ -232,9 +249,11 @@ TEST_P(WideTerminal, MidiSelectKeepsTheCellsOutsideItsScreen) {
   runs.send("\r");
   ASSERT_TRUE(runs.wait_for_text("Tandy only supports 3 channels"));
   runs.expect_same_screen("the advisory");
+  runs.expect_cursor_on(7, 9, "the advisory");
   runs.send(" ");
   ASSERT_TRUE(runs.wait_for_text("A disk error has occured!"));
   runs.expect_same_screen("the disk error dialog");
+  runs.expect_cursor_on(29, 11, "the disk error dialog");
   runs.send("R");
   EXPECT_EQ(runs.wait_for_exit(), std::make_pair(0, 0));
   runs.expect_same_screen("after the exit");

@@ -164,8 +164,22 @@ inline text_info console_state() {
 // Key scripts on the in-memory backend, with every screen the console presented kept. When the
 // script runs out the backend serves ESC (ending any menu) and records it, so a test can fail on
 // it (script_ran_out).
+// Where a presentation put the cursor: screen coordinates from 1, and its cursor_type.
+struct placed_cursor {
+  int column, row, type;
+  bool operator==(const placed_cursor& other) const {
+    return column == other.column && row == other.row && type == other.type;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const placed_cursor& c) {
+  return out << "column " << c.column << ", row " << c.row << ", type " << c.type;
+}
+
 struct scripted_keys {
-  std::vector<screen> seen;  // the screen at each key wait, before that key
+  std::vector<screen> seen;                // the screen at each key wait, before that key
+  std::vector<placed_cursor> cursors;      // where the cursor was placed (or rests) then
+  std::vector<placed_cursor> own_cursors;  // the console's own cursor then (screen coordinates)
   // Runs after each presentation was kept, e.g. to disturb cells the program must write again
   // before its next key wait.
   std::function<void()> at_key_wait;
@@ -176,8 +190,12 @@ inline scripted_keys& script() {
   return state;
 }
 
-inline void keep_screen(const screen_cell* cells, int, int, int) {
+inline void keep_screen(const screen_cell* cells, int cursor_column, int cursor_row,
+                        int cursor_type) {
   script().seen.emplace_back(cells, cells + screen_cell_count);
+  script().cursors.push_back({cursor_column, cursor_row, cursor_type});
+  script().own_cursors.push_back(
+      {console_cursor_column(), console_cursor_row(), console_cursor_type()});
   if (script().at_key_wait) script().at_key_wait();
 }
 
@@ -201,13 +219,14 @@ struct scripted_run {
   int status;
   std::vector<screen> seen;
   bool ran_out;
+  std::vector<placed_cursor> cursors;  // at each presentation, as seen
 };
 
 template <typename Program>
 scripted_run run_scripted(const std::vector<int>& keys, Program program) {
   install_script(keys);
   const int status = program();
-  return {status, script().seen, script_ran_out()};
+  return {status, script().seen, script_ran_out(), script().cursors};
 }
 
 }  // namespace screen_test

@@ -53,6 +53,7 @@ class model_terminal {
   int cursor_row() const { return row_; }
   int cursor_column() const { return column_; }
   bool cursor_shown() const { return cursor_shown_; }
+  int last_glyph_row() const { return last_glyph_row_; }  // where the last glyph went, -1: none
 
   // Returns an empty string, or what in the bytes no terminal would take as intended.
   std::string feed(const std::string& bytes) {
@@ -145,6 +146,7 @@ class model_terminal {
       line_feed();
     }
     last_glyph_ = point;
+    last_glyph_row_ = row_;
     model_cell cell = pen_;
     cell.glyph = point;
     cell.line_drawing = shifted_ ? g1_line_drawing_ : g0_line_drawing_;
@@ -302,6 +304,7 @@ class model_terminal {
   model_cell pen_;
   int row_ = 0, column_ = 0, top_ = 0, bottom_ = 0;
   uint32_t last_glyph_ = 0;
+  int last_glyph_row_ = -1;
   bool wrap_pending_ = false, auto_margins_ = true, shifted_ = false, pc_charset_ = false;
   // Both sets start as ASCII, as on tmux, GNU screen and libvterm: SO shows letters until
   // ESC ) 0 has designated the line-drawing set as G1.
@@ -654,6 +657,45 @@ TEST_P(PainterOnTerminal, AfterAResetTheFramesAreLinesAgain) {
   expect_shown_from_start(paint(&s), &s);
 }
 
+// The list's bar (the program's white on black) on row bar, the other rows of the list plain.
+void put_bar(screen* s, int bar) {
+  for (int r = 6; r < 19; ++r)
+    for (int c = 16; c < 62; ++c)
+      s->at(r, c).attribute = r == bar ? 0x0F : 0x70;
+}
+
+// Screen readers follow the hidden cursor, and some speak the last highlighted text written:
+// at every update of a walk over the list (bar moves, a scroll with " MORE " appearing, moves
+// back) the bar's row is the last one a glyph goes to, then the hidden cursor rests on the
+// item's first character there, as the console placed it.
+TEST_P(PainterOnTerminal, TheBarsRowGoesLastThenTheHiddenCursorRestsThere) {
+  model_terminal terminal(GetParam().rows, GetParam().columns, profile_.caps.background_erase,
+                          GetParam().wraps);
+  screen s;
+  program_like_start(&s);
+  std::vector<int> bars = {6, 7, 8, 9, 10, 11, 12, 12, 12, 11, 10, 9, 8, 7, 6};
+  for (size_t step = 0; step < bars.size(); ++step) {
+    SCOPED_TRACE(::testing::Message() << "step " << step << ", bar on row " << bars[step] + 1);
+    const bool scrolls = step == 7 || step == 8;
+    if (scrolls) {  // the band up a row under the bar, a new item at the bottom, MORE on top
+      for (int r = 6; r < 18; ++r)
+        for (int c = 16; c < 62; ++c)
+          s.at(r, c) = s.at(r + 1, c);
+      for (int c = 16; c < 62; ++c)
+        s.at(18, c) = {static_cast<uint8_t>(c < 30 || c > 40 ? ' ' : 'a' + step), 0x70};
+      for (int c = 17; c < 23; ++c)
+        s.at(5, c) = {static_cast<uint8_t>(" MORE "[c - 17]), 0x4F};
+    }
+    put_bar(&s, bars[step]);
+    ASSERT_EQ(terminal.feed(paint(&s, 26, bars[step] + 1)), "");
+    EXPECT_TRUE(shows(terminal, &s));
+    EXPECT_EQ(terminal.last_glyph_row(), bars[step]);
+    EXPECT_EQ(terminal.cursor_row(), bars[step]);
+    EXPECT_EQ(terminal.cursor_column(), 25);
+    EXPECT_EQ(terminal.cursor_shown(), !profile_.caps.hide_cursor[0]) << "hidden where it can be";
+  }
+}
+
 const profile_case profile_cases[] = {
     {"xterm-256color", true, 25, 80, late},
     {"xterm-256color", true, 30, 100, late},
@@ -857,9 +899,9 @@ TEST(PainterRepeats, RunsOfOneAsciiGlyphWhereTheEntryRepeats) {
     const char* expected;  // nullptr: no repeat at all
   };
   const repeat_case cases[] = {
-      // A row: 77 blanks repeated, the 78th sent; it is reached from the margin of the row
-      // above with a carriage return and a line feed.
-      {"xterm-256color", "\r\n\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},
+      // A row: 77 blanks repeated, the 78th sent; the next row is reached from the margin with
+      // a carriage return and a line feed.
+      {"xterm-256color", "\xe2\x94\x82 \x1b[76b \xe2\x94\x82\r\n\xe2\x94\x82 \x1b[76b"},
       // The bottom row: 78 blanks repeated, the 79th sent, the 80th left alone; it is reached
       // by the wrap after the last column of the row above, with no move at all.
       {"ansi", "\xe2\x94\x82 \x1b[77b "},

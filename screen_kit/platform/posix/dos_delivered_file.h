@@ -1,20 +1,22 @@
 #pragma once
-// The file that the search delivered last, opened for reading as it was delivered: the search
-// takes the file's details from the descriptor (fstat) instead of from a look at its name, and
-// an open for reading of exactly that name, as the very next service call, takes the descriptor
-// over. A scan that opens each file it finds then costs an open, the check, a read and a close
-// a file. Every other call closes it first: no call of this program comes between the open made
-// for the search and the open that takes it, so what it opened is what that open would find.
+// The match that the search delivered last, and where the search found it: an open for reading
+// of the name the search delivered (its directory as the search was given it, and the DOS name),
+// as the very next service call, opens the entry the search took the match from, without another
+// lookup of the name. A scan that opens each file it finds then costs, whatever the case of the
+// names, the search's look at the name, an open, the check on the descriptor, the reads and a
+// close a file; a match that nobody reads is never opened. Every other call forgets the match
+// first: no call of this program comes between the search and the open that takes it, so the
+// name leads where the search found it, and what is there now is told by the open's descriptor.
 
-#include <sys/stat.h>
+#include "dos_path.h"
 
-// Keeps descriptor, open on path (the directory and name as the search has them) for reading,
-// with what fstat told of it. A descriptor kept before is closed.
-void keep_delivered_file(int descriptor, const char* path, const struct stat& info);
+// Remembers that the search delivered the DOS name directory + name (the search's directory as
+// given, then the delivered name) from the entry at listed_path. What was remembered before is
+// forgotten; so is a path that does not fit.
+void keep_delivered_file(const char* directory, const char* name, const char* listed_path);
 
-// The kept descriptor and what fstat told of it when path is the path it was kept under (it is
-// not kept any more then), else -1.
-int take_delivered_file(const char* path, struct stat* info);
+// The entry's path in listed when dos_path is the DOS name the search delivered last (it is
+// then forgotten), else false.
+bool take_delivered_file(const char* dos_path, host_path* listed);
 
-// Closes the kept descriptor, if there is one.
 void forget_delivered_file();

@@ -15,6 +15,7 @@ enum class dos_call : uint8_t {
   get_file_stamp,
   set_file_stamp,
   chdir,
+  get_device_info,
 };
 
 // Asked before every attempt of a call; path is the call's path (null for handle calls), handle

@@ -3,18 +3,17 @@
 // find first lists the directory (which renews the name index) and keeps the names that match
 // the pattern and may be regular files, in the index's order: by upper-case name, so every file
 // system delivers the same order. find next walks them. Each match's details are looked at when
-// it is delivered, as DOS reads the directory entry then: a match that is gone or no regular
-// file by then is passed over. The search state in the block's reserved bytes is the
-// snapshot's number and the index of the next match; a new search replaces the snapshot, after
-// which a block of an earlier search has no more files.
+// it is delivered, as DOS reads the directory entry then, by its name: a match that is gone or
+// no regular file by then is passed over. Nothing is opened: the open that may follow takes the
+// match from where the search found it (dos_delivered_file.h). The search state in the block's
+// reserved bytes is the snapshot's number and the index of the next match; a new search replaces
+// the snapshot, after which a block of an earlier search has no more files.
 
 #include <dirent.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "dos_clock.h"
 #include "dos_delivered_file.h"
@@ -33,9 +32,10 @@ struct snapshot {
   uint32_t number;      // tells this search's blocks from those of earlier ones
   bool active;          // matches are left to deliver
   host_path directory;  // where the matches are
+  host_path given;      // the directory part of the pattern as given, with its slash
 };
 
-snapshot current = {nullptr, 0, 0, false, {}};
+snapshot current = {nullptr, 0, 0, false, {}, {}};
 
 void drop_snapshot() {
   free(current.matches);
@@ -74,6 +74,8 @@ int take_snapshot(const char* dos_pattern) {
   host_path pattern_path;
   if (!translate_dos_path(dos_pattern, &pattern_path)) return errno;
   const unsigned name_at = split_directory(pattern_path, &current.directory);
+  memcpy(current.given.text, pattern_path.text, name_at);
+  current.given.text[name_at] = '\0';
   if (name_at != 0) {
     const int error = resolve_case(&current.directory, entry_kind::directory);
     if (error) return error == ENOENT ? ENOTDIR : error;
@@ -109,24 +111,9 @@ bool match_path(const indexed_entry& match, host_path* path_out) {
   return true;
 }
 
-// The match's details, links followed; false when it is gone or no regular file. A match that
-// the listing has as a regular file is opened for reading and looked at on its descriptor, which
-// is kept for the open that may follow (dos_delivered_file.h); one that does not open (no read
-// permission, say) is looked at by its name, as any other.
-bool look_at_regular_file(const indexed_entry& match, struct stat* info) {
-  host_path path;
-  if (!match_path(match, &path)) return false;
-  if (indexed_type(match) == DT_REG) {
-    const int descriptor = open(path.text, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor >= 0) {
-      if (fstat(descriptor, info) == 0 && S_ISREG(info->st_mode)) {
-        keep_delivered_file(descriptor, path.text, *info);
-        return true;
-      }
-      close(descriptor);
-    }
-  }
-  return stat(path.text, info) == 0 && S_ISREG(info->st_mode);
+// The match's path and details, links followed; false when it is gone or no regular file.
+bool look_at_regular_file(const indexed_entry& match, host_path* path, struct stat* info) {
+  return match_path(match, path) && stat(path->text, info) == 0 && S_ISREG(info->st_mode);
 }
 
 // The index after the run of matches equal to match `index` but for case.
@@ -161,9 +148,11 @@ void write_state(find_block* found, uint32_t next) {
 // or ends the search.
 uint16_t deliver(find_block* found, uint32_t index) {
   for (; index < current.count; ++index) {
+    host_path path;
     struct stat info;
-    if (!look_at_regular_file(current.matches[index], &info)) continue;
+    if (!look_at_regular_file(current.matches[index], &path, &info)) continue;
     describe(current.matches[index], info, found);
+    keep_delivered_file(current.given.text, found->name, path.text);  // for the open that follows
     write_state(found, end_of_equal_names(index));
     return dos_ok;
   }

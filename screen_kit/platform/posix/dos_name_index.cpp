@@ -177,6 +177,7 @@ void end_index(bool complete) {
   listed.complete = listed.filling && complete;
   listed.stands = listed.complete && listed.keyed;
   listed.filling = false;
+  if (!listed.complete) release_index();  // what it holds serves nothing: room for what follows
   if (listed.complete && listed.count > 1)
     qsort(listed.entries, listed.count, sizeof(indexed_entry), by_upper_case_then_bytes);
 }

@@ -1,8 +1,7 @@
 // Opening an existing file (DOS function 3Dh) and creating one (3Ch).
 //
-// What a name leads to is decided on the descriptor that the open gave, or that the search
-// opened for it (fstat), never on an earlier look at the name: another program may change the
-// name in between.
+// What a name leads to is decided on the descriptor that the open gave (fstat), never on an
+// earlier look at the name: another program may change the name in between.
 //
 // A read-only file is one without any write permission bit. DOS refuses to write to it, so the
 // bits are checked here as well: the kernel would let root write to it anyway.
@@ -85,7 +84,6 @@ int close_for(int descriptor, int error) {
 int open_listed_file(const host_path& path, int flags, struct stat* info) {
   const char* slash = strrchr(path.text, '/');
   if (!listed_as_regular_file(slash ? slash + 1 : path.text)) return -1;
-  forget_delivered_file();  // first, so that the handle is the one it would be without it
   const int descriptor = open_interruptible(path.text, flags);
   if (descriptor < 0) return -1;
   if (fstat(descriptor, info) == 0 && S_ISREG(info->st_mode)) return descriptor;
@@ -93,11 +91,22 @@ int open_listed_file(const host_path& path, int flags, struct stat* info) {
   return -1;
 }
 
-// The file that the search delivered last under this very path, for reading: it was opened with
-// the flags of a read, and looked at on its descriptor (dos_delivered_file.h). -1 when it is
-// not that one.
-int delivered_file(const host_path& path, uint8_t mode, struct stat* info) {
-  return mode == dos_read_access ? take_delivered_file(path.text, info) : -1;
+// The entry that the search delivered last under this DOS name, opened for reading where the
+// search found it (dos_delivered_file.h). Only a regular file is taken, as the search takes only
+// those: anything else put under the name since is refused (EACCES), so that a scan never reads
+// a device or waits for one. 0 with *descriptor -1 when the name is not the one delivered, or
+// that entry does not open: the lookup decides then.
+int open_delivered_file(const host_path& path, uint8_t mode, int flags, int* descriptor,
+                        struct stat* info) {
+  *descriptor = -1;
+  host_path listed;
+  if (mode != dos_read_access || !take_delivered_file(path.text, &listed)) return 0;
+  const int opened = open_interruptible(listed.text, flags);
+  if (opened < 0) return 0;
+  if (fstat(opened, info) != 0) return close_for(opened, errno);
+  if (!S_ISREG(info->st_mode)) return close_for(opened, EACCES);
+  *descriptor = opened;
+  return 0;
 }
 
 // Opened without blocking, so a FIFO put in a file's place never makes the program wait for its
@@ -107,14 +116,11 @@ int open_existing(const char* dos_path, uint8_t mode, uint16_t* handle) {
   if (!translate_dos_path(dos_path, &path)) return errno;
   const int flags = access_flags(mode) | O_NONBLOCK | common_flags;
   struct stat info;
-  int descriptor = delivered_file(path, mode, &info);
+  int descriptor;
+  if (const int error = open_delivered_file(path, mode, flags, &descriptor, &info)) return error;
   if (descriptor < 0) descriptor = open_listed_file(path, flags, &info);
   if (descriptor < 0) {
     if (const int error = resolve_case(&path, entry_kind::file)) return error;
-    descriptor = delivered_file(path, mode, &info);  // under the name the lookup chose
-  }
-  if (descriptor < 0) {
-    forget_delivered_file();
     descriptor = open_interruptible(path.text, flags);
     if (descriptor < 0) return open_failure(path.text, errno);
     if (fstat(descriptor, &info) != 0) return close_for(descriptor, errno);

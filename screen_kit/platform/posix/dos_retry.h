@@ -20,7 +20,7 @@ void injected_step(dos_step step, const char* host_path);
 bool retry_after_failure(int error);
 
 // Runs attempt() (returning 0 or an errno) until it succeeds or fails for good; returns its
-// last errno. Only an open may take the file the search delivered last: any other call closes
+// last errno. Only an open may take the match the search delivered last: any other call forgets
 // it first.
 template <typename Attempt>
 int run_attempts(dos_call call, const char* path, uint16_t handle, Attempt attempt) {

@@ -384,13 +384,18 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
     start_from_clear(p, looks);
   else
     scroll_and_paint_blanked(p, looks);
-  for (int row = 0; row < visible_rows(p); ++row)
-    paint_row(p, looks, row);
-  if (cursor_type == no_cursor) return;
   const int row = cursor_row - 1, column = cursor_column - 1;
-  if (row >= 0 && row < visible_rows(p) && column >= 0 && column < visible_columns(p))
-    move_cursor(p, row, column);
-  if (p->cursor_shape != cursor_type) output_cursor_shape(p, cursor_type);
+  const bool placed =
+      row >= 0 && row < visible_rows(p) && column >= 0 && column < visible_columns(p);
+  // Screen readers read where even a hidden cursor rests (the console's focus), and some speak
+  // the last highlighted text written: the row it rests on is painted last, then it goes there.
+  const int last_row = placed && cursor_type == no_cursor ? row : -1;
+  for (int r = 0; r < visible_rows(p); ++r)
+    if (r != last_row) paint_row(p, looks, r);
+  if (last_row >= 0) paint_row(p, looks, last_row);
+  if (placed) move_cursor(p, row, column);
+  if (cursor_type != no_cursor && p->cursor_shape != cursor_type)
+    output_cursor_shape(p, cursor_type);
 }
 
 void painter_leave_character_sets(screen_painter* painter) {

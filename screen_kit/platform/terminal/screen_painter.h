@@ -16,7 +16,8 @@ void painter_init(screen_painter* painter, const terminal_profile* profile, outp
 // the next paint is whole, and sends the line-drawing set's designation again before using it.
 void painter_invalidate(screen_painter* painter, int rows, int columns);
 // Appends the update for cells (screen_rows * screen_columns) and the cursor (screen
-// coordinates from 1, cursor_type) to the output buffer; the caller flushes it.
+// coordinates from 1, cursor_type) to the output buffer; the caller flushes it. A hidden cursor
+// is moved to its place too, after the row it rests on, which is painted last.
 void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor_column,
                    int cursor_row, int cursor_type);
 // Paints the program's last screen before the exit (as painter_paint), unless it shows nothing

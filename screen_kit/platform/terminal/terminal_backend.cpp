@@ -34,8 +34,9 @@ struct backend_state {
   key_reader keys;
   int rows, columns;  // the terminal's size
   // The screen does not fit: the size message shows instead of the cells, naming this many rows
-  // (0: no message shows).
+  // (0: no message shows), its last line on message_last_row (from 0).
   int message_rows;
+  int message_last_row;
   bool started;
   bool repaint_due;  // a resize or a continue: the next paint is whole
   bool present_due;  // cells were presented that the terminal does not show yet
@@ -78,13 +79,21 @@ void update_give_back() {
   output_buffer bytes;
   output_init(&bytes, -1);
   painter_output_give_back(&state.painter, &bytes);
-  if (state.message_rows) output_text(&bytes, "\r\n");
+  if (state.message_rows) {
+    char place[terminal_cap_size];
+    if (terminal_caps_format(place, sizeof place, state.profile.caps.place_cursor,
+                             state.message_last_row, 0))
+      output_text(&bytes, place);
+    output_text(&bytes, "\r\n");
+  }
   hold_set_give_back(bytes.bytes, bytes.length);
 }
 
 // Appends text broken into lines at spaces so that no line is longer than the terminal is wide;
-// a word longer than that is left to the terminal's own wrapping.
-void output_wrapped(output_buffer* out, const char* text, int columns) {
+// a word longer than that is left to the terminal's own wrapping. Returns how many line breaks it
+// made.
+int output_wrapped(output_buffer* out, const char* text, int columns) {
+  int breaks = 0;
   int column = 0;
   while (*text) {
     while (*text == ' ')
@@ -92,6 +101,7 @@ void output_wrapped(output_buffer* out, const char* text, int columns) {
     const int length = static_cast<int>(strcspn(text, " "));
     if (column > 0 && column + 1 + length > columns) {
       output_text(out, "\r\n");
+      ++breaks;
       column = 0;
     } else if (column > 0) {
       output_char(out, ' ');
@@ -101,6 +111,7 @@ void output_wrapped(output_buffer* out, const char* text, int columns) {
     column = (column + length) % columns;
     text += length;
   }
+  return breaks;
 }
 
 // The message names the size the screen needs (rows: those it cannot do without, see
@@ -116,11 +127,15 @@ void show_size_message(int rows) {
   char text[96];
   snprintf(text, sizeof text, "This screen needs a terminal of at least %dx%d characters.",
            screen_columns, rows);
-  output_wrapped(out, text, state.columns);
+  int last_row = output_wrapped(out, text, state.columns) + 1;
   output_text(out, "\r\n");
   snprintf(text, sizeof text, "This one has %dx%d: please make it larger.", state.columns,
            state.rows);
-  output_wrapped(out, text, state.columns);
+  last_row += output_wrapped(out, text, state.columns);
+  state.message_last_row = last_row < state.rows ? last_row : state.rows - 1;
+  // The cursor on the message's first character, where a screen reader reads from.
+  char home[terminal_cap_size];
+  if (terminal_caps_format(home, sizeof home, caps.place_cursor, 0, 0)) output_text(out, home);
   painter_invalidate(&state.painter, state.rows, state.columns);
   state.message_rows = rows;
   update_give_back();

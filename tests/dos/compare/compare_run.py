@@ -22,6 +22,7 @@ import sys
 sys.dont_write_bytecode = True
 import fixtures  # noqa: E402
 from dosbox_run import DOSBOX_MISSING  # noqa: E402
+from screen_focus import focus_problems  # noqa: E402
 from screen_text import describe_cursor, glyph, render  # noqa: E402
 from text_screen import COLUMNS, ROWS, SCREEN_FILE_BYTES, TextScreen  # noqa: E402
 
@@ -126,6 +127,17 @@ def compare_screens(linux_out, dos_out):
     return problems, min(len(linux), len(dos))
 
 
+def dos_focus_problems(dos_out):
+    """The BIOS cursor at each key wait of the DOS run: hidden, it rests on the screen's focus."""
+    screens = []
+    for path in screen_files(dos_out):
+        data = open(path, "rb").read()
+        if len(data) == SCREEN_FILE_BYTES:
+            screens.append(("DOS screen " + os.path.basename(path),
+                            TextScreen.from_screen_file(data)))
+    return focus_problems(screens)
+
+
 def exit_line(out):
     path = os.path.join(out, "exit.txt")
     return open(path, "rb").read() if os.path.isfile(path) else None
@@ -198,7 +210,8 @@ def main(argv):
 
     screen_problems, screens = compare_screens(linux_out, dos_out)
     file_problems, files = compare_files(linux_out, dos_out)
-    problems = screen_problems + compare_exit(linux_out, dos_out) + file_problems
+    problems = (screen_problems + dos_focus_problems(dos_out) + compare_exit(linux_out, dos_out)
+                + file_problems)
     if screens == 0:
         problems.insert(0, "no screens recorded on " + ("Linux" if not screen_files(linux_out)
                                                          else "DOS"))
