@@ -309,7 +309,8 @@ void report_least(const run_setup& setup, const recorded_run& run, int moves, in
     exit = figures.step(before, run.exit, false, true);
   } else {
     const std::string shown = run.exit.substr(0, clear);
-    const long to_shown = figures.step(before, shown, false, false);
+    // The program's reset of the attributes comes before its clear: the least's does too.
+    const long to_shown = figures.step(before, shown, false, true);
     const long to_end = figures.step(before + shown, run.exit.substr(clear), false, true);
     exit = to_shown < 0 || to_end < 0 ? -1 : to_shown + to_end;
   }
