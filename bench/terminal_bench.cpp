@@ -218,17 +218,19 @@ bool typed_ahead(const run_setup& setup, const std::string& down, int walk,
   return true;
 }
 
+// Bytes as text for reading: ESC as \e, other controls and bytes above ASCII in hex.
 std::string escaped(const std::string& bytes) {
   std::string out;
-  for (unsigned char c : bytes) {
+  for (const unsigned char c : bytes) {
     char text[8];
-    if (c == 0x1b)
+    if (c == 0x1b) {
       out += "\\e";
-    else if (c < 0x20 || c >= 0x7f) {
+    } else if (c < 0x20 || c >= 0x7f) {
       snprintf(text, sizeof text, "\\x%02x", c);
       out += text;
-    } else
+    } else {
       out += static_cast<char>(c);
+    }
   }
   return out;
 }
