@@ -57,7 +57,9 @@ test  optional qemu-system-x86  the DOS programs on DOS kernels in QEMU, the Lin
 test  optional busybox-static   the small Linux system that the Linux console tests boot in QEMU
 fuzz  required clang            the fuzz targets
 fuzz  required libclang-rt-dev  libFuzzer and the sanitizers of clang
+bench required libvterm-dev     the terminal benchmark replays the least bytes in libvterm
 bench optional dialog           the terminal benchmark compares with dialog --menu
+bench optional whiptail         the terminal benchmark compares with whiptail --menu
 '
 purposes=" build demo dos package test fuzz bench "
 

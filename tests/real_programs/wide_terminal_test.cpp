@@ -309,7 +309,11 @@ std::string tmux_screen_cells(const tmux_test::pane_screen& screen) {
   for (int row = 1; row <= 25 && row <= screen.rows; ++row) {
     for (int column = 1; column <= 80 && column <= screen.columns; ++column) {
       const tmux_test::pane_cell& cell = screen.at(column, row);
-      out << cell.glyph << std::hex << int(cell.attribute) << (cell.reverse ? "r" : "") << ' ';
+      // A blank shows its background only: its foreground (which tmux leaves out where an
+      // erase in colour filled it) and blinking cannot be seen.
+      const bool blank = cell.glyph == " " && !cell.reverse;
+      const int attribute = blank ? cell.attribute & 0x70 : cell.attribute;
+      out << cell.glyph << std::hex << attribute << (cell.reverse ? "r" : "") << ' ';
     }
     out << '\n';
   }

@@ -98,7 +98,23 @@ bool available() {
 struct terminal::state {
   VTerm* vt;
   VTermScreen* screen;
+  bool cursor_visible = true;
 };
+
+namespace {
+
+int note_property(VTermProp property, VTermValue* value, void* user) {
+  if (property == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean;
+  return 1;
+}
+
+const VTermScreenCallbacks property_callbacks = [] {
+  VTermScreenCallbacks callbacks = {};
+  callbacks.settermprop = note_property;
+  return callbacks;
+}();
+
+}  // namespace
 
 terminal::terminal(int rows, int columns, bool utf8, bool pc_charset)
     : state_(new state), rows_(rows), columns_(columns) {
@@ -107,6 +123,7 @@ terminal::terminal(int rows, int columns, bool utf8, bool pc_charset)
   vterm_set_utf8(state_->vt, utf8 || pc_charset);
   if (pc_charset) pc_charset_.reset(new pc_charset_filter);
   state_->screen = vterm_obtain_screen(state_->vt);
+  vterm_screen_set_callbacks(state_->screen, &property_callbacks, &state_->cursor_visible);
   vterm_screen_reset(state_->screen, 1);
 }
 
@@ -154,6 +171,27 @@ int terminal::cursor_column() const {
   return position.col;
 }
 
+bool terminal::cursor_visible() const {
+  return state_->cursor_visible;
+}
+
+cell terminal::pen() const {
+  VTermState* vterm_state = vterm_obtain_state(state_->vt);
+  const auto attribute = [&](VTermAttr which) {
+    VTermValue value;
+    vterm_state_get_penattr(vterm_state, which, &value);
+    return value;
+  };
+  cell out;
+  out.glyph = ' ';
+  out.foreground = colour_number(attribute(VTERM_ATTR_FOREGROUND).color, true);
+  out.background = colour_number(attribute(VTERM_ATTR_BACKGROUND).color, false);
+  out.bold = attribute(VTERM_ATTR_BOLD).boolean;
+  out.blink = attribute(VTERM_ATTR_BLINK).boolean;
+  out.reverse = attribute(VTERM_ATTR_REVERSE).boolean;
+  return out;
+}
+
 #else
 
 bool available() {
@@ -173,6 +211,12 @@ int terminal::cursor_row() const {
 }
 int terminal::cursor_column() const {
   return 0;
+}
+bool terminal::cursor_visible() const {
+  return true;
+}
+cell terminal::pen() const {
+  return cell{' ', -1, -1, false, false, false};
 }
 
 #endif

@@ -34,6 +34,7 @@ struct cell {
 class pc_charset_filter {
  public:
   std::string pass(const std::string& bytes);
+  bool on() const { return on_; }
 
  private:
   void end_sequence(char final_byte);
@@ -56,6 +57,10 @@ class terminal {
   cell at(int row, int column) const;
   int cursor_row() const;  // from 0
   int cursor_column() const;
+  bool cursor_visible() const;
+  // The attributes the next glyph gets (glyph unused), and whether the PC set is selected.
+  cell pen() const;
+  bool pc_charset_on() const { return pc_charset_ && pc_charset_->on(); }
   int rows() const { return rows_; }
   int columns() const { return columns_; }
 

@@ -165,7 +165,7 @@ class model_terminal {
     if (parameters.empty()) pen_ = model_cell{};
     for (size_t k = 0; k < parameters.size(); ++k) {
       const int p = parameters[k];
-      if (p == 0) pen_ = model_cell{};
+      if (p <= 0) pen_ = model_cell{};  // an empty parameter is 0
       if (p == 1) pen_.bold = true;
       if (p == 5) pen_.blink = true;
       if (p == 7) pen_.reverse = true;
@@ -437,6 +437,33 @@ void program_like_start(screen* s) {
       s->at(r, c) = {static_cast<uint8_t>('a' + (r + c) % 26), 0x70};
   }
 }
+
+// A painter on one terminal entry's profile, the bytes it sends kept.
+struct entry_painter {
+  terminal_caps caps;
+  terminal_profile profile;
+  output_buffer out;
+  screen_painter painter;
+
+  // False where the system has no such entry.
+  bool start(const char* terminal_type, bool utf8, int rows = 25, int columns = 80) {
+    if (!terminal_caps_load(&caps, terminal_type, -1)) return false;
+    terminal_profile_init(&profile, caps, utf8, true);
+    output_init(&out, -1);
+    painter_init(&painter, &profile, &out, rows, columns);
+    return true;
+  }
+  // What has been sent since the last call.
+  std::string sent() {
+    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    output_init(&out, -1);
+    return bytes;
+  }
+  std::string paint(const screen& s) {
+    painter_paint(&painter, s.cells, 1, 1, no_cursor);
+    return sent();
+  }
+};
 
 constexpr wrapping late = wrapping::late, at_once = wrapping::at_once;
 
@@ -740,6 +767,128 @@ TEST(PainterExit, LeavesTheShellOnTheLineBelowTheLastOneShown) {
   EXPECT_NE(bytes.find("\x1b[25;1H\r\n"), std::string::npos) << "the full screen scrolls a line";
 }
 
+// The first paint clears the terminal in the colours of the blanks that cover most of the
+// screen where the terminal clears in the current background (bce), so those blanks are not
+// sent at all; elsewhere, and on a terminal larger than the screen (whose cells beyond it stay
+// in its own colours), in the terminal's own colours.
+TEST(PainterFirstPaint, ClearsInTheBackgroundOfMostOfTheScreen) {
+  struct first_case {
+    const char* terminal_type;
+    int rows, columns;
+    const char* start;  // what the paint begins with
+    bool blanks_sent;   // the blue blanks inside the frame are written
+  };
+  const first_case cases[] = {
+      {"xterm-256color", 25, 80, "\x1b[?25l\x1b(B\x1b[m\x1b[97;44m\x1b[H\x1b[2J", false},
+      {"linux", 25, 80, "\x1b[?25l\x1b[?1c\x1b[m\x0f\x1b[1;37;44m\x1b[H\x1b[J", false},
+      {"rxvt-unicode-256color", 25, 80, "\x1b[?25l\x1b[m\x1b(B\x1b[38;5;15;48;5;4m\x1b[H\x1b[2J",
+       false},
+      {"xterm-256color", 30, 100, "\x1b[?25l\x1b(B\x1b[m\x1b[H\x1b[2J", true},
+      {"screen", 25, 80, "\x1b[?25l\x1b[m\x0f\x1b[H\x1b[J", true},
+  };
+  for (const first_case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal_type) + " " + std::to_string(c.columns));
+    entry_painter p;
+    if (!p.start(c.terminal_type, true, c.rows, c.columns)) GTEST_SKIP() << "no terminfo";
+    screen s;
+    program_like_start(&s);
+    const std::string bytes = p.paint(s);
+    EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << testing::PrintToString(bytes.substr(0, 40));
+    // Rows 2 to 5 hold only the frame's sides and blue blanks: a blank after the left side is
+    // written only where the clear did not leave it blue.
+    EXPECT_EQ(bytes.find("\xe2\x94\x82 ") != std::string::npos, c.blanks_sent);
+  }
+}
+
+// Blanks that replace text go out as an erase where that is shorter than the spaces (or their
+// repeat) and the move over them: to the row's end in the terminal's own colours on any terminal
+// that erases (EL), a run inside the row in the bar's colours where the terminal erases in colour
+// (ECH).
+TEST(PainterErases, BlanksWhereAnEraseIsShorter) {
+  struct erase_case {
+    const char* terminal_type;
+    uint8_t attribute;           // of the row, before and after
+    int blanks_from, blanks_to;  // the columns that become blanks
+    const char* expected;        // in the second paint; nullptr: only spaces, no erase
+  };
+  const erase_case cases[] = {
+      {"vt220", 0x07, 5, 79, "\x1b[K"},
+      {"linux", 0x07, 5, 79, "\x1b[K"},
+      {"linux", 0x0F, 5, 13, "\x1b[9X"},
+      {"linux", 0x0F, 5, 7, nullptr},
+      // Where the terminal also repeats, the erase where it is no longer than the repeat.
+      {"xterm-256color", 0x1F, 5, 13, "\x1b[9X"},
+  };
+  for (const erase_case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal_type) + " " + std::to_string(c.blanks_from) + "-" +
+                 std::to_string(c.blanks_to));
+    entry_painter p;
+    if (!p.start(c.terminal_type, true)) GTEST_SKIP() << "no terminfo";
+    screen s;
+    fill(&s, 0, 0, 24, 79, ' ', 0x07);
+    fill(&s, 3, 0, 3, 79, 'x', c.attribute);
+    const std::string first = p.paint(s);
+    fill(&s, 3, c.blanks_from, 3, c.blanks_to, ' ', c.attribute);
+    const std::string bytes = p.paint(s);
+    if (c.expected) {
+      EXPECT_NE(bytes.find(c.expected), std::string::npos) << testing::PrintToString(bytes);
+      EXPECT_EQ(bytes.find(' '), std::string::npos) << testing::PrintToString(bytes);
+    } else {
+      EXPECT_EQ(bytes.find('X'), std::string::npos) << testing::PrintToString(bytes);
+    }
+    model_terminal terminal(25, 80, p.caps.background_erase, late);
+    ASSERT_EQ(terminal.feed(first + bytes), "");
+    for (int col = 0; col < 80; ++col)
+      EXPECT_EQ(difference(p.profile, terminal.at(3, col), s.at(3, col)), "") << "column " << col;
+  }
+}
+
+// ESC ends a menu with a blank screen: rather than blanking the menu cell by cell, the exit
+// resets the attributes (joined with the PC set's exit where that was on), shows the cursor and
+// clears the screen in the terminal's own colours, and nothing more. In libvterm that leaves
+// every cell cleared and the cursor at the top left, shown.
+TEST(PainterExit, AfterABlankLastScreenTheResetTheCursorAndTheClearOnly) {
+  struct exit_case {
+    const char* terminal_type;
+    bool utf8;
+    const char* expected;
+  };
+  const exit_case cases[] = {
+      {"xterm-256color", true, "\x1b[m\x1b[?12l\x1b[?25h\x1b[H\x1b[2J"},
+      {"linux", true, "\x1b[m\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
+      {"linux", false, "\x1b[;10m\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
+      {"ansi", false, "\x1b[0;10m\x1b[H\x1b[J"},
+      {"vt100", true, "\x1b[m\x1b[H\x1b[J"},
+      {"rxvt-unicode-256color", true, "\x1b[m\x1b[?12l\x1b[?25h\x1b[H\x1b[2J"},
+  };
+  for (const exit_case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal_type) + (c.utf8 ? " UTF-8" : " C"));
+    entry_painter p;
+    if (!p.start(c.terminal_type, c.utf8)) GTEST_SKIP() << "no terminfo";
+    screen s;
+    program_like_start(&s);
+    const std::string menu = p.paint(s);
+    fill(&s, 0, 0, 24, 79, ' ', 0x07);
+    painter_paint_last(&p.painter, s.cells, 1, 1, normal_cursor);
+    painter_output_exit(&p.painter, &p.out);
+    const std::string exit = p.sent();
+    EXPECT_EQ(exit, c.expected);
+    if (!vterm_test::available()) continue;
+    vterm_test::terminal terminal(25, 80, c.utf8, p.profile.pc_charset);
+    terminal.feed(menu + exit);
+    for (int r = 0; r < 25; ++r)
+      for (int col = 0; col < 80; ++col) {
+        const vterm_test::cell shown = terminal.at(r, col);
+        ASSERT_TRUE(shown.glyph == ' ' && shown.background == -1 && !shown.reverse)
+            << "cell " << r << "," << col;
+      }
+    EXPECT_EQ(terminal.cursor_row(), 0);
+    EXPECT_EQ(terminal.cursor_column(), 0);
+    EXPECT_TRUE(terminal.cursor_visible());
+    EXPECT_FALSE(terminal.pc_charset_on());
+  }
+}
+
 // Runs of one glyph go out once with a repeat count where the entry has one: the blanks inside
 // a frame short of the cell next to the last column (where libvterm would wrap the next
 // glyph), the bottom row short of the bottom right cell on a terminal that wraps at once. Not
@@ -750,29 +899,27 @@ TEST(PainterRepeats, RunsOfOneAsciiGlyphWhereTheEntryRepeats) {
     const char* expected;  // nullptr: no repeat at all
   };
   const repeat_case cases[] = {
-      // A row: 77 blanks repeated, the 78th sent (row 3: the hidden cursor's row 1 goes last).
-      {"xterm-256color", "\x1b[3H\xe2\x94\x82 \x1b[76b \xe2\x94\x82"},
-      // The bottom row: 78 blanks repeated, the 79th sent, the 80th left alone.
-      {"ansi", "\x1b[25H \x1b[77b "},
+      // A row: 77 blanks repeated, the 78th sent; the next row is reached from the margin with
+      // a carriage return and a line feed.
+      {"xterm-256color", "\xe2\x94\x82 \x1b[76b \xe2\x94\x82\r\n\xe2\x94\x82 \x1b[76b"},
+      // The bottom row: 78 blanks repeated, the 79th sent, the 80th left alone; it is reached
+      // by the wrap after the last column of the row above, with no move at all.
+      {"ansi", "\xe2\x94\x82 \x1b[77b "},
       {"vt100", nullptr},
   };
   for (const repeat_case& c : cases) {
     SCOPED_TRACE(c.terminal_type);
-    terminal_caps caps;
-    if (!terminal_caps_load(&caps, c.terminal_type, -1)) GTEST_SKIP() << "no terminfo";
-    terminal_profile profile;
-    terminal_profile_init(&profile, caps, true, true);
-    output_buffer out;
-    output_init(&out, -1);
-    screen_painter painter;
-    painter_init(&painter, &profile, &out, 25, 80);
+    entry_painter p;
+    if (!p.start(c.terminal_type, true)) GTEST_SKIP() << "no terminfo";
+    // A screen before, so that the blanks inside the frame do not come with a clear in blue.
     screen s;
+    fill(&s, 0, 0, 24, 79, ' ', 0x07);
+    p.paint(s);
     fill(&s, 0, 0, 24, 79, ' ', 0x1F);
     fill(&s, 0, 0, 0, 79, 0xC4, 0x1F);
     fill(&s, 1, 0, 23, 0, 0xB3, 0x1F);
     fill(&s, 1, 79, 23, 79, 0xB3, 0x1F);
-    painter_paint(&painter, s.cells, 1, 1, no_cursor);
-    const std::string bytes(out.bytes, static_cast<size_t>(out.length));
+    const std::string bytes = p.paint(s);
     EXPECT_NE(bytes.find("\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"), std::string::npos)
         << "the top line glyph by glyph";
     if (c.expected) {

@@ -130,8 +130,8 @@ TEST(PcCharset, TheLinuxConsolePaintsDoubleFramesAndLeavesTheSet) {
       << "selected again after leaving";
   output_init(&exit_bytes, -1);
   painter_output_exit(&painter, &exit_bytes);
-  EXPECT_EQ(std::string(exit_bytes.bytes, size_t(exit_bytes.length)).rfind("\x1b[10m", 0), 0u)
-      << "the end leaves the set first";
+  EXPECT_EQ(std::string(exit_bytes.bytes, size_t(exit_bytes.length)).rfind("\x1b[;10m", 0), 0u)
+      << "the end leaves the set first, in one sequence with the attributes' reset";
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ bool region_homes_cursor(const screen_painter* p) {
 void set_region(screen_painter* p, int top, int bottom) {
   output_region(p, top, bottom);
   p->cursor_row = p->cursor_column = region_homes_cursor(p) ? 0 : -1;
+  forget_wrap(p);
 }
 
 // Whether the blanked row may be painted while the region is set: on a terminal that wraps at
@@ -39,7 +40,7 @@ void set_region(screen_painter* p, int top, int bottom) {
 bool region_row_writable(const screen_painter* p) {
   const terminal_caps& caps = p->pen.profile->caps;
   return p->columns > visible_columns(p) || !caps.auto_margins || caps.newline_glitch ||
-         caps.margins_off[0];
+         p->pen.profile->margins_off;
 }
 
 // The attribute of the most blanks of the row that a terminal can fill it with, -1: none.

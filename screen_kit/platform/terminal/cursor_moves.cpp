@@ -17,7 +17,7 @@ constexpr int move_buffer_size = 24;
 // are off. Only a carriage return or an absolute move is sure to leave it then.
 bool stays_at_margin(const screen_painter* p) {
   const terminal_caps& caps = p->pen.profile->caps;
-  return p->pen.profile->ansi_moves && (caps.newline_glitch || caps.margins_off[0]);
+  return p->pen.profile->ansi_moves && (caps.newline_glitch || p->pen.profile->margins_off);
 }
 
 // The cursor column that stands for the last column's margin, where the terminal may be waiting
@@ -82,22 +82,37 @@ void consider(move* best, const move& candidate) {
   if (candidate.length < best->length) *best = candidate;
 }
 
+// Considers going rows_down rows down with line feeds (none: the same row), then across from
+// column from to column, after lead (a carriage return, or nothing).
+void consider_down_and_across(const screen_painter* p, const char* lead, int rows_down, int from,
+                              int column, move* best) {
+  if (rows_down < 0 || rows_down > 3) return;
+  if (rows_down > 0 && !p->pen.profile->linefeed_down) return;
+  move across;
+  horizontal_move(from, column, &across);
+  const int lead_length = static_cast<int>(strlen(lead));
+  if (lead_length + rows_down + across.length >= best->length) return;
+  move candidate;
+  memcpy(candidate.bytes, lead, static_cast<size_t>(lead_length));
+  memset(candidate.bytes + lead_length, '\n', static_cast<size_t>(rows_down));
+  memcpy(candidate.bytes + lead_length + rows_down, across.bytes,
+         static_cast<size_t>(across.length) + 1);
+  candidate.length = lead_length + rows_down + across.length;
+  candidate.rewrite_from = -1;
+  *best = candidate;
+}
+
 void cheapest_move(const screen_painter* p, int row, int column, move* best) {
   absolute_move(p, row, column, best);
   if (!p->pen.profile->ansi_moves || p->cursor_row < 0) return;
-  move candidate;
+  const int rows_down = row - p->cursor_row;
   if (p->cursor_column == margin_column(p)) {
-    if (row != p->cursor_row) return;
-    horizontal_move(0, column, &candidate);
-    if (candidate.length + 1 < best->length) {
-      memmove(candidate.bytes + 1, candidate.bytes, static_cast<size_t>(candidate.length) + 1);
-      candidate.bytes[0] = '\r';
-      candidate.length += 1;
-      *best = candidate;
-    }
+    // Only a carriage return surely leaves the margin; from the row's start on, as anywhere.
+    consider_down_and_across(p, "\r", rows_down, 0, column, best);
     return;
   }
   if (row == p->cursor_row) {
+    move candidate;
     horizontal_move(p->cursor_column, column, &candidate);
     consider(best, candidate);
     if (column > p->cursor_column) {
@@ -109,17 +124,7 @@ void cheapest_move(const screen_painter* p, int row, int column, move* best) {
     }
     return;
   }
-  const int rows_down = row - p->cursor_row;
-  if (!p->pen.profile->linefeed_down || rows_down < 1 || rows_down > 3) return;
-  move across;
-  horizontal_move(p->cursor_column, column, &across);
-  if (rows_down + across.length < best->length) {
-    memset(candidate.bytes, '\n', static_cast<size_t>(rows_down));
-    memcpy(candidate.bytes + rows_down, across.bytes, static_cast<size_t>(across.length) + 1);
-    candidate.length = rows_down + across.length;
-    candidate.rewrite_from = -1;
-    consider(best, candidate);
-  }
+  if (rows_down > 0) consider_down_and_across(p, "", rows_down, p->cursor_column, column, best);
 }
 
 }  // namespace
@@ -136,10 +141,23 @@ void move_cursor(screen_painter* p, int row, int column) {
   }
   p->cursor_row = row;
   p->cursor_column = column;
+  forget_wrap(p);
+}
+
+bool glyph_wraps_to(screen_painter* p, int row, int column) {
+  if (column != 0 || row != p->wrap_row) return false;
+  p->cursor_row = row;
+  p->cursor_column = 0;
+  forget_wrap(p);
+  return true;
 }
 
 void advance_cursor(screen_painter* p) {
   if (p->cursor_column < 0) return;
   if (++p->cursor_column < p->columns) return;
+  const terminal_caps& caps = p->pen.profile->caps;
+  const bool always_wraps = caps.auto_margins && !caps.margins_off[0];
+  forget_wrap(p);
+  if (always_wraps && p->cursor_row + 1 < p->rows) p->wrap_row = p->cursor_row + 1;
   if (!stays_at_margin(p)) p->cursor_row = p->cursor_column = -1;  // wrapped, or not certain
 }

@@ -7,15 +7,23 @@
 #include "cell_look.h"
 #include "terminal_style.h"
 
-// A cleared blank is moved over, not erased; a reversed blank's colour is not the background.
-erased_run choose_erase(const terminal_profile& profile, int32_t look, int run) {
+// A reversed blank's colour is not the background; a blank in colour is erased only where the
+// terminal fills with it.
+erased_run choose_erase(const terminal_profile& profile, int32_t look, int run, int move_after,
+                        bool to_end) {
   erased_run erased = {};
   const uint8_t character = character_of(look);
-  if (!profile.erase_fills || look == cleared_look || (character != ' ' && character != 0))
-    return erased;
-  if (style_of_attribute(profile, attribute_of(look)).reverse) return erased;
-  constexpr int move_after = 5;  // the usual cost of skipping the erased cells afterwards
-  erased.length = snprintf(erased.sequence, sizeof erased.sequence, "\x1b[%dX", run);
+  if (!profile.erases || (character != ' ' && character != 0)) return erased;
+  if (look != cleared_look) {
+    if (!profile.erase_fills) return erased;
+    if (style_of_attribute(profile, attribute_of(look)).reverse) return erased;
+  }
+  if (to_end) {
+    erased.length = snprintf(erased.sequence, sizeof erased.sequence, "\x1b[K");
+    move_after = 0;
+  } else {
+    erased.length = snprintf(erased.sequence, sizeof erased.sequence, "\x1b[%dX", run);
+  }
   if (run > erased.length + move_after) erased.cells = run;
   return erased;
 }

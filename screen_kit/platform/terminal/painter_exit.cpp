@@ -1,6 +1,7 @@
 // Giving the terminal back: at the exit, and at any moment from a signal handler.
 
 #include <stdint.h>
+#include <string.h>
 
 #include "cell_look.h"
 #include "screen_painter.h"
@@ -16,11 +17,34 @@ bool shows_something(int32_t look) {
   return !is_blank(character_of(look)) || (attribute_of(look) & 0x70) != 0;
 }
 
-// All of the exit but leaving the character sets.
-void output_exit_after_sets(const screen_painter* painter, output_buffer* out) {
+// The attributes back to the terminal's own, and the sets the pen knows of left: where the
+// entry's styles join, the reset alone (its reset string may also select a set, which the
+// terminal did not leave), joined with the PC set's exit where that is an SGR sequence too;
+// else the sets' exits and the entry's reset. Nothing where both are so already.
+void output_known_reset(const terminal_pen* pen, output_buffer* out) {
+  const terminal_profile& profile = *pen->profile;
+  if (pen->style_known && same_style(pen->style, terminal_default_style) && !pen->line_drawing_on &&
+      !pen->pc_charset_on)
+    return;
+  if (!profile.joined_styles || pen->line_drawing_on) {
+    output_leave_sets(pen, out);
+    output_text(out, profile.caps.exit_attributes);
+    return;
+  }
+  output_text(out, profile.empty_reset ? "\x1b[" : "\x1b[0");
+  const char* pc_exit = profile.caps.exit_pc_charset;
+  if (pen->pc_charset_on && is_sgr_sequence(pc_exit)) {
+    output_char(out, ';');
+    output_bytes(out, pc_exit + 2, static_cast<int>(strlen(pc_exit)) - 3);
+  }
+  output_char(out, 'm');
+  if (pen->pc_charset_on && !is_sgr_sequence(pc_exit)) output_text(out, pc_exit);
+}
+
+// All of the exit after the attributes' reset.
+void output_exit_after_reset(const screen_painter* painter, output_buffer* out) {
   const terminal_caps& caps = painter->pen.profile->caps;
-  output_text(out, caps.exit_attributes);
-  if (caps.margins_off[0]) output_text(out, caps.margins_on);
+  if (painter->pen.profile->margins_off) output_text(out, caps.margins_on);
   if (painter->cursor_style_changed) output_text(out, caps.reset_cursor_style);
   output_text(out, caps.show_cursor);
   if (painter->clear_first) return;  // nothing painted: the terminal shows what it showed
@@ -42,9 +66,23 @@ void output_exit_after_sets(const screen_painter* painter, output_buffer* out) {
 
 }  // namespace
 
+void painter_paint_last(screen_painter* painter, const screen_cell* cells, int cursor_column,
+                        int cursor_row, int cursor_type) {
+  bool blank = !painter->clear_first;
+  for (int i = 0; i < screen_cell_count && blank; ++i)
+    blank = !shows_something(cells[i].character | cells[i].attribute << 8);
+  if (!blank) {
+    painter_paint(painter, cells, cursor_column, cursor_row, cursor_type);
+    return;
+  }
+  // The exit clears a terminal that shows nothing: what it will show then is known already.
+  for (int32_t& look : painter->shown)
+    look = cleared_look;
+}
+
 void painter_output_exit(const screen_painter* painter, output_buffer* out) {
-  output_leave_sets(&painter->pen, out);
-  output_exit_after_sets(painter, out);
+  output_known_reset(&painter->pen, out);
+  output_exit_after_reset(painter, out);
 }
 
 void painter_output_give_back(const screen_painter* painter, output_buffer* out) {
@@ -55,5 +93,6 @@ void painter_output_give_back(const screen_painter* painter, output_buffer* out)
   if (profile.pc_charset) output_text(out, profile.caps.exit_pc_charset);
   output_char(out, cancel);
   if (!profile.pc_charset) output_text(out, profile.caps.exit_line_drawing);
-  output_exit_after_sets(painter, out);
+  output_text(out, profile.caps.exit_attributes);
+  output_exit_after_reset(painter, out);
 }

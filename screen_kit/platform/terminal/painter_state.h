@@ -14,8 +14,11 @@ struct screen_painter {
   int32_t shown[screen_cell_count];  // each cell's look now (see cell_look.h), -1 unknown
   bool clear_first;                  // the next paint starts from a cleared terminal
   int cursor_row, cursor_column;     // 0-based; -1: not known (after the last column, say)
-  int cursor_shape;                  // the cursor_type the terminal shows, -1 unknown
-  bool cursor_style_changed;         // a shape was set with Ss, so Se resets it at the end
+  // The row whose start the next glyph goes to, where the last column of the row above was
+  // just written on a terminal that wraps (see glyph_wraps_to); -1: none.
+  int wrap_row;
+  int cursor_shape;           // the cursor_type the terminal shows, -1 unknown
+  bool cursor_style_changed;  // a shape was set with Ss, so Se resets it at the end
 };
 
 // The screen's rows and columns that the terminal has room for.

@@ -30,7 +30,7 @@ int32_t look_of(const terminal_profile& profile, screen_cell cell) {
 bool bottom_right_scrolls(const screen_painter* p, int row, int column) {
   const terminal_caps& caps = p->pen.profile->caps;
   return row == p->rows - 1 && column == p->columns - 1 && caps.auto_margins &&
-         !caps.newline_glitch && !caps.margins_off[0];
+         !caps.newline_glitch && !p->pen.profile->margins_off;
 }
 
 // The number of cells from column on that look the same as it, for sending them at once.
@@ -41,18 +41,6 @@ int run_from(const screen_painter* p, const int32_t* looks, int row, int column)
 void mark_shown(screen_painter* p, int row, int from, int to, int32_t look) {
   for (int c = from; c < to; ++c)
     p->shown[row * screen_columns + c] = look;
-}
-
-// Erases a run of blanks with one sequence where the terminal fills it with the background;
-// returns how many cells that covered, 0 when writing them is as cheap.
-int erase_run(screen_painter* p, const int32_t* looks, int row, int column) {
-  const int32_t look = looks[row * screen_columns + column];
-  const erased_run erased = choose_erase(*p->pen.profile, look, run_from(p, looks, row, column));
-  if (!erased.cells) return 0;
-  use_style(&p->pen, attribute_of(look));
-  output_bytes(p->pen.out, erased.sequence, erased.length);
-  mark_shown(p, row, column, column + erased.cells, look);
-  return erased.cells;
 }
 
 // The style for a cleared blank when the current one would not leave it cleared: that of the
@@ -70,6 +58,50 @@ terminal_style style_for_cleared(const screen_painter* p, const int32_t* looks, 
   return terminal_default_style;
 }
 
+// The bytes of the move over count cells to the right.
+int move_right_length(int count) {
+  return count == 1 ? 3 : count < 10 ? 4 : 5;
+}
+
+// How a run of blanks from column on would be erased at once, and the bytes that costs with
+// the move over it; no cells where writing them is as cheap.
+struct erase_plan {
+  erased_run erased;
+  int cost;
+};
+
+erase_plan plan_erase(const screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
+  const int run = run_from(p, looks, row, column);
+  // What the erase adds to the move to the row's next change: a whole move where that comes
+  // right after the run, a digit perhaps where it comes later; nothing where none comes.
+  int next = column + run;
+  while (next < visible_columns(p) &&
+         p->shown[row * screen_columns + next] == looks[row * screen_columns + next])
+    ++next;
+  const int move_after = next == visible_columns(p) ? 0
+                         : next == column + run     ? move_right_length(run)
+                                                    : 1;
+  const bool to_end = column + run == p->columns;
+  erase_plan plan;
+  plan.erased = choose_erase(*p->pen.profile, look, run, move_after, to_end);
+  plan.cost = plan.erased.length + (to_end ? 0 : move_after);
+  return plan;
+}
+
+// Erases the planned run; the cursor stays where it is.
+int erase_run(screen_painter* p, const int32_t* looks, int row, int column,
+              const erased_run& erased) {
+  const int32_t look = looks[row * screen_columns + column];
+  if (look != cleared_look)
+    use_style(&p->pen, attribute_of(look));
+  else if (!p->pen.style_known || !style_clears(p->pen.style))
+    set_style(&p->pen, style_for_cleared(p, looks, row, column));
+  output_bytes(p->pen.out, erased.sequence, erased.length);
+  mark_shown(p, row, column, column + erased.cells, look);
+  return erased.cells;
+}
+
 void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
   p->shown[row * screen_columns + column] = look;
@@ -82,15 +114,19 @@ void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
   advance_cursor(p);
 }
 
-// Sends a run of cells of one look as its glyph and a repeat count where that pays; returns
-// how many cells that covered, 0 when it does not.
-int repeat_run(screen_painter* p, const int32_t* looks, int row, int column) {
+// How a run of cells of one look from column on would go out as its glyph and a repeat count;
+// no cells where that does not pay.
+repeated_run plan_repeat(const screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
   const int run = run_from(p, looks, row, column);
-  const repeated_run repeated =
-      choose_repeat(*p->pen.profile, character_of(look), column, run,
-                    bottom_right_scrolls(p, row, column + run - 1), p->columns);
-  if (!repeated.cells) return 0;
+  return choose_repeat(*p->pen.profile, character_of(look), column, run,
+                       bottom_right_scrolls(p, row, column + run - 1), p->columns);
+}
+
+// Sends the planned run as its glyph and the repeat count.
+int repeat_run(screen_painter* p, const int32_t* looks, int row, int column,
+               const repeated_run& repeated) {
+  const int32_t look = looks[row * screen_columns + column];
   paint_cell(p, looks, row, column);
   output_bytes(p->pen.out, repeated.sequence, repeated.length);
   for (int c = column + 1; c < column + repeated.cells; ++c) {
@@ -100,15 +136,33 @@ int repeat_run(screen_painter* p, const int32_t* looks, int row, int column) {
   return repeated.cells;
 }
 
+// Sends the run of cells from column on at once where that pays: repeated, or erased where the
+// erase covers as much for no more bytes (it leaves the cursor where it was, and never where
+// the glyph only wraps to the cell by itself); returns the cells covered, 0: none.
+int send_run(screen_painter* p, const int32_t* looks, int row, int column, bool wrapped) {
+  const repeated_run repeated = plan_repeat(p, looks, row, column);
+  const erase_plan erase = wrapped ? erase_plan{} : plan_erase(p, looks, row, column);
+  const int repeat_cost =
+      glyph_length(*p->pen.profile, character_of(looks[row * screen_columns + column])) +
+      repeated.length;
+  if (erase.erased.cells &&
+      (!repeated.cells || (erase.erased.cells >= repeated.cells && erase.cost <= repeat_cost)))
+    return erase_run(p, looks, row, column, erase.erased);
+  if (repeated.cells) return repeat_run(p, looks, row, column, repeated);
+  return 0;
+}
+
 // Paints the row's changed cells from left to right; with only, just those that style shows.
 void paint_cells(screen_painter* p, const int32_t* looks, int row, const terminal_style* only) {
   for (int column = 0; column < visible_columns(p); ++column) {
     const int32_t look = looks[row * screen_columns + column];
     if (p->shown[row * screen_columns + column] == look) continue;
     if (only && !style_shows(*p->pen.profile, *only, look)) continue;
-    move_cursor(p, row, column);
-    int covered = repeat_run(p, looks, row, column);
-    if (!covered) covered = erase_run(p, looks, row, column);
+    // Where the glyph wraps to the cell by itself, it goes out without a move (and not as an
+    // erase, which would act where the cursor waits).
+    const bool wrapped = glyph_wraps_to(p, row, column);
+    if (!wrapped) move_cursor(p, row, column);
+    const int covered = send_run(p, looks, row, column, wrapped);
     if (covered) {
       column += covered - 1;
       continue;
@@ -201,19 +255,80 @@ void scroll_and_paint_blanked(screen_painter* p, const int32_t* looks) {
 
 // --- the whole terminal ------------------------------------------------------------------
 
-void start_from_clear(screen_painter* p) {
+// Whether a look is a blank that a clear in the style leaves as it should be.
+bool cleared_in(const terminal_profile& profile, const terminal_style& style, int32_t look) {
+  if (look == cleared_look) return style_clears(style);
+  const uint8_t character = character_of(look);
+  if (character != ' ' && character != 0) return false;
+  const terminal_style blank = style_of_attribute(profile, attribute_of(look));
+  return !blank.reverse && !style.reverse && blank.background == style.background;
+}
+
+// The attribute of the blank to clear the screen as, -1 for the terminal's own colours: on a
+// terminal that clears in the current background, the blank whose clear leaves the most cells
+// as they should be, where that is more than a clear in the terminal's colours does.
+int clear_attribute(const screen_painter* p, const int32_t* looks) {
+  const terminal_profile& profile = *p->pen.profile;
+  if (!profile.caps.background_erase || profile.colours == colours_none) return -1;
+  // Cells beyond the screen are left as the terminal clears them in its own colours.
+  if (p->rows > screen_rows || p->columns > screen_columns) return -1;
+  bool blank_of[256] = {};
+  for (int i = 0; i < screen_cell_count; ++i) {
+    const uint8_t character = character_of(looks[i]);
+    if (looks[i] != cleared_look && (character == ' ' || character == 0))
+      blank_of[attribute_of(looks[i])] = true;
+  }
+  const auto cleared_cells = [&](const terminal_style& style) {
+    int cells = 0;
+    for (int row = 0; row < visible_rows(p); ++row)
+      for (int column = 0; column < visible_columns(p); ++column)
+        cells += cleared_in(profile, style, looks[row * screen_columns + column]) ? 1 : 0;
+    return cells;
+  };
+  int best = -1, best_cells = cleared_cells(terminal_default_style);
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    if (!blank_of[attribute]) continue;
+    const terminal_style style = style_of_attribute(profile, static_cast<uint8_t>(attribute));
+    if (style.reverse || style_clears(style)) continue;
+    const int cells = cleared_cells(style);
+    if (cells > best_cells) {
+      best = attribute;
+      best_cells = cells;
+    }
+  }
+  return best;
+}
+
+// Clears the terminal, in the colours of the blanks that cover most of the new screen where the
+// terminal clears in colour, and notes what that left.
+void start_from_clear(screen_painter* p, const int32_t* looks) {
   // Not every terminal's attribute reset leaves the line-drawing set (xterm-mono's does not).
-  const terminal_caps& caps = p->pen.profile->caps;
+  const terminal_profile& profile = *p->pen.profile;
   output_leave_sets(&p->pen, p->pen.out);
-  output_text(p->pen.out, caps.exit_attributes);
-  output_text(p->pen.out, caps.clear_all);
-  if (caps.margins_off[0]) output_text(p->pen.out, caps.margins_off);
+  output_text(p->pen.out, profile.caps.exit_attributes);
+  const int attribute = clear_attribute(p, looks);
+  const terminal_style style = attribute < 0
+                                   ? terminal_default_style
+                                   : style_of_attribute(profile, static_cast<uint8_t>(attribute));
+  output_style_change(p->pen.out, profile, &terminal_default_style, style);
+  output_text(p->pen.out, profile.caps.clear_all);
+  if (profile.margins_off) output_text(p->pen.out, profile.caps.margins_off);
   pen_after_clear(&p->pen);
+  if (attribute >= 0) {
+    p->pen.style = style;
+    p->pen.style_known = true;
+  }
   p->cursor_row = p->cursor_column = 0;
+  forget_wrap(p);
   p->clear_first = false;
+  // Each blank the clear shows as it should is painted already; the other cells show the blank
+  // the terminal was cleared as.
+  const int32_t blank = attribute < 0 ? cleared_look : ' ' | attribute << 8;
   for (int row = 0; row < visible_rows(p); ++row)
-    for (int column = 0; column < visible_columns(p); ++column)
-      p->shown[row * screen_columns + column] = cleared_look;
+    for (int column = 0; column < visible_columns(p); ++column) {
+      const int i = row * screen_columns + column;
+      p->shown[i] = cleared_in(profile, style, looks[i]) ? looks[i] : blank;
+    }
 }
 
 void output_cursor_shape(screen_painter* p, int cursor_type) {
@@ -254,6 +369,7 @@ void painter_invalidate(screen_painter* painter, int rows, int columns) {
     look = unknown_look;
   painter->clear_first = true;
   painter->cursor_row = painter->cursor_column = -1;
+  forget_wrap(painter);
   painter->pen.style_known = false;
 }
 
@@ -265,7 +381,7 @@ void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor
     looks[i] = look_of(*p->pen.profile, cells[i]);
   if (cursor_type == no_cursor && p->cursor_shape != no_cursor) output_cursor_shape(p, no_cursor);
   if (p->clear_first)
-    start_from_clear(p);
+    start_from_clear(p, looks);
   else
     scroll_and_paint_blanked(p, looks);
   const int row = cursor_row - 1, column = cursor_column - 1;

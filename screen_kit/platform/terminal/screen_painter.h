@@ -20,10 +20,16 @@ void painter_invalidate(screen_painter* painter, int rows, int columns);
 // is moved to its place too, after the row it rests on, which is painted last.
 void painter_paint(screen_painter* painter, const screen_cell* cells, int cursor_column,
                    int cursor_row, int cursor_type);
+// Paints the program's last screen before the exit (as painter_paint), unless it shows nothing
+// (blanks on black, as after CLS) while the terminal shows a paint: the exit clears it then,
+// and sending its cells first would only be undone.
+void painter_paint_last(screen_painter* painter, const screen_cell* cells, int cursor_column,
+                        int cursor_row, int cursor_type);
 // Appends what leaves the character set a paint left selected, so that what is sent between
 // paints (a bell: the Linux console shows BEL as a glyph in its other sets) acts as it should.
 void painter_leave_character_sets(screen_painter* painter);
-// Appends what hands the terminal back to the shell: attributes and character set reset,
+// Appends what hands the terminal back to the shell, in the fewest bytes the painter's
+// knowledge allows: attributes and character set reset,
 // margins and cursor back to normal, and the cursor on the line below the last one that shows
 // anything; a screen left blank is cleared, so the prompt starts at the top of a clean terminal.
 // Before the first paint (or after an invalidation) the cursor is left where it is.

@@ -328,7 +328,8 @@ void terminal_backend_finish() {
   const screen_cell* cells = console_cells();
   int cursor_row = console_cursor_row();
   if (fit_screen(cells, &cursor_row)) cells = state.fitted;
-  painter_paint(&state.painter, cells, console_cursor_column(), cursor_row, console_cursor_type());
+  painter_paint_last(&state.painter, cells, console_cursor_column(), cursor_row,
+                     console_cursor_type());
   painter_output_exit(&state.painter, &state.out);
   output_flush(&state.out);
   hold_end();

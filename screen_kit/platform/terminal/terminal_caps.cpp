@@ -67,6 +67,7 @@ bool terminal_caps_load(terminal_caps* caps, const char* terminal_type, int fd) 
   copy_string(caps->enter_pc_charset, "smpch");
   copy_string(caps->exit_pc_charset, "rmpch");
   copy_string(caps->erase_characters, "ech");
+  copy_string(caps->erase_line_end, "el");
   copy_string(caps->margins_off, "rmam");
   copy_string(caps->margins_on, "smam");
   copy_string(caps->scrolling_region, "csr");

@@ -26,6 +26,7 @@ struct terminal_caps {
   char enter_pc_charset[terminal_cap_size];             // smpch: bytes show as code page 437
   char exit_pc_charset[terminal_cap_size];              // rmpch
   char erase_characters[terminal_cap_size];             // ech, parameter the count
+  char erase_line_end[terminal_cap_size];               // el: from the cursor to the row's end
   char margins_off[terminal_cap_size];                  // rmam
   char margins_on[terminal_cap_size];                   // smam
   char scrolling_region[terminal_cap_size];             // csr, parameters top and bottom row from 0

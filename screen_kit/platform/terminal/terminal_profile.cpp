@@ -6,6 +6,12 @@
 
 #include "pc_charset.h"
 
+bool is_sgr_sequence(const char* text) {
+  if (text[0] != 0x1b || text[1] != '[') return false;
+  const size_t length = strspn(text + 2, "0123456789;");
+  return text[2 + length] == 'm' && text[3 + length] == 0;
+}
+
 namespace {
 
 bool formats_as(const char* capability, int parameter, const char* expected) {
@@ -20,18 +26,24 @@ colour_mode colour_mode_of(const terminal_caps& caps) {
   return caps.colours >= 16 ? colours_16 : colours_8;
 }
 
-bool is_empty_or(const char* capability, const char* expected) {
-  return !capability[0] || strcmp(capability, expected) == 0;
+bool joins(const char* capability) {
+  return !capability[0] || is_sgr_sequence(capability);
 }
 
-bool standard_styles(const terminal_caps& caps, colour_mode colours) {
-  if (!is_empty_or(caps.bold, "\x1b[1m") || !is_empty_or(caps.blink, "\x1b[5m") ||
-      !is_empty_or(caps.reverse, "\x1b[7m"))
-    return false;
+bool joins_formatted(const char* capability, int parameter) {
+  char text[terminal_cap_size];
+  return terminal_caps_format(text, sizeof text, capability, parameter) && is_sgr_sequence(text);
+}
+
+bool joinable_styles(const terminal_caps& caps, colour_mode colours) {
+  if (!joins(caps.bold) || !joins(caps.blink) || !joins(caps.reverse)) return false;
   if (colours == colours_none) return true;
-  if (!formats_as(caps.foreground_colour, 1, "\x1b[31m")) return false;
-  if (!formats_as(caps.background_colour, 1, "\x1b[41m")) return false;
-  return colours == colours_8 || formats_as(caps.foreground_colour, 9, "\x1b[91m");
+  const int count = colours == colours_16 ? 16 : 8;
+  for (int colour = 0; colour < count; ++colour)
+    if (!joins_formatted(caps.foreground_colour, colour) ||
+        !joins_formatted(caps.background_colour, colour))
+      return false;
+  return true;
 }
 
 void map_line_drawing(terminal_profile* profile) {
@@ -52,11 +64,16 @@ void terminal_profile_init(terminal_profile* profile, const terminal_caps& caps,
   profile->utf8 = utf8;
   profile->colours = colour_mode_of(caps);
   profile->ansi_moves = strcmp(caps.place_cursor, "\x1b[%i%p1%d;%p2%dH") == 0;
-  profile->ansi_styles = standard_styles(caps, profile->colours);
+  profile->joined_styles = joinable_styles(caps, profile->colours);
+  profile->empty_reset = strstr(caps.exit_attributes, "\x1b[m") != nullptr;
   profile->linefeed_down = linefeed_down && profile->ansi_moves;
-  profile->erase_fills = caps.background_erase && profile->colours != colours_none &&
-                         formats_as(caps.erase_characters, 7, "\x1b[7X");
+  profile->erases =
+      formats_as(caps.erase_characters, 7, "\x1b[7X") && strcmp(caps.erase_line_end, "\x1b[K") == 0;
+  profile->erase_fills =
+      caps.background_erase && profile->colours != colours_none && profile->erases;
   profile->pc_charset = pc_charset_usable(caps, utf8);
+  profile->margins_off =
+      caps.auto_margins && !caps.newline_glitch && caps.margins_off[0] && caps.margins_on[0];
   char repeat[terminal_cap_size];
   terminal_caps_format(repeat, sizeof repeat, caps.repeat_character, 'x', 5);
   profile->repeats = strcmp(repeat, "x\x1b[4b") == 0;

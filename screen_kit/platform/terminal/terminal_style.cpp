@@ -2,6 +2,8 @@
 
 #include "terminal_style.h"
 
+#include <string.h>
+
 #include "dos_colour.h"
 
 terminal_style style_of_attribute(const terminal_profile& profile, uint8_t attribute) {
@@ -33,32 +35,42 @@ bool same_style(const terminal_style& a, const terminal_style& b) {
 
 namespace {
 
-void add_parameter(output_buffer* out, bool* first, int value) {
+// Appends the parameters of an SGR string of the entry (ESC [ parameters m) to a sequence begun
+// with ESC [ if first, else after a ';'.
+void add_parameters(output_buffer* out, bool* first, const char* sequence) {
   output_text(out, *first ? "\x1b[" : ";");
   *first = false;
-  output_number(out, value);
+  output_bytes(out, sequence + 2, static_cast<int>(strlen(sequence)) - 3);
 }
 
-int foreground_parameter(int colour) {
-  return colour < 8 ? 30 + colour : 90 + colour - 8;
+void add_formatted(output_buffer* out, bool* first, const char* capability, int parameter) {
+  char text[terminal_cap_size];
+  if (terminal_caps_format(text, sizeof text, capability, parameter))
+    add_parameters(out, first, text);
 }
 
-// One SGR sequence with only the parameters that change; "0" first when an attribute must go.
-void output_ansi_change(output_buffer* out, const terminal_style* from, const terminal_style& to) {
+// One SGR sequence with only the parameters that change, each as the entry's own string has it;
+// a reset first when an attribute must go (an empty parameter where the entry resets with one).
+void output_joined_change(output_buffer* out, const terminal_profile& profile,
+                          const terminal_style* from, const terminal_style& to) {
+  const terminal_caps& caps = profile.caps;
   const bool reset = !from || (from->bold && !to.bold) || (from->blink && !to.blink) ||
                      (from->reverse && !to.reverse) ||
                      (to.foreground < 0 && from->foreground >= 0) ||
                      (to.background < 0 && from->background >= 0);
   bool first = true;
-  if (reset) add_parameter(out, &first, 0);
+  if (reset) {
+    output_text(out, profile.empty_reset ? "\x1b[" : "\x1b[0");
+    first = false;
+  }
   const terminal_style& before = reset ? terminal_default_style : *from;
-  if (to.bold && !before.bold) add_parameter(out, &first, 1);
-  if (to.blink && !before.blink) add_parameter(out, &first, 5);
-  if (to.reverse && !before.reverse) add_parameter(out, &first, 7);
+  if (to.bold && !before.bold) add_parameters(out, &first, caps.bold);
+  if (to.blink && !before.blink) add_parameters(out, &first, caps.blink);
+  if (to.reverse && !before.reverse) add_parameters(out, &first, caps.reverse);
   if (to.foreground >= 0 && to.foreground != before.foreground)
-    add_parameter(out, &first, foreground_parameter(to.foreground));
+    add_formatted(out, &first, caps.foreground_colour, to.foreground);
   if (to.background >= 0 && to.background != before.background)
-    add_parameter(out, &first, 40 + to.background);
+    add_formatted(out, &first, caps.background_colour, to.background);
   if (!first) output_char(out, 'm');
 }
 
@@ -83,8 +95,8 @@ void output_terminfo_change(output_buffer* out, const terminal_caps& caps,
 bool output_style_change(output_buffer* out, const terminal_profile& profile,
                          const terminal_style* from, const terminal_style& to) {
   if (from && same_style(*from, to)) return false;
-  if (profile.ansi_styles) {
-    output_ansi_change(out, from, to);
+  if (profile.joined_styles) {
+    output_joined_change(out, profile, from, to);
     return false;
   }
   output_terminfo_change(out, profile.caps, to);
