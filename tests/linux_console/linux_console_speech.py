@@ -177,6 +177,11 @@ def walk(machine, speech, keys, mode):
         machine.sendkey(KEY_NAMES[key])
         item = wait_for_bar(machine, item, timeout=5)
         spoken = speech.wait_for(item or "")
+        if item is None or not says(spoken, item):
+            # On a busy machine the bar may move only after the wait above (a key at an end of
+            # the list moves nothing): read it again and wait for its words.
+            item = wait_for_bar(machine, None)
+            spoken += speech.wait_for(item or "")
         told = item is not None and says(spoken, item)
         print(f"{mode}, key {number} ({KEY_NAMES[key]}): bar on {item!r}, spoken {spoken!r}")
         if not told:
