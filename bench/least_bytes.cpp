@@ -277,14 +277,8 @@ std::string utf8_of(uint32_t code) {
 const std::map<uint32_t, uint8_t>& cp437_codes() {
   static const std::map<uint32_t, uint8_t> codes = [] {
     std::map<uint32_t, uint8_t> out;
-    for (int code = 255; code >= 0; --code) {
-      char bytes[3];
-      const int length = cp437_to_utf8(static_cast<uint8_t>(code), bytes);
-      uint32_t point = static_cast<uint8_t>(bytes[0]);
-      if (length == 2) point = (point & 0x1F) << 6 | (bytes[1] & 0x3F);
-      if (length == 3) point = (point & 0x0F) << 12 | (bytes[1] & 0x3F) << 6 | (bytes[2] & 0x3F);
-      out[point] = static_cast<uint8_t>(code);
-    }
+    for (int code = 255; code >= 0; --code)
+      out[cp437_to_unicode[code]] = static_cast<uint8_t>(code);
     return out;
   }();
   return codes;
