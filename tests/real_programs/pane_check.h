@@ -48,6 +48,18 @@ inline void expect_plain_last_screen(tmux_test::tmux_session& session) {
   EXPECT_EQ(session.pane_format("#{cursor_x},#{cursor_y}"), "0,0");
 }
 
+// The pane's cursor comes to column, row (from 0), where a screen reader reads from.
+inline ::testing::AssertionResult cursor_comes_to(tmux_test::tmux_session& session, int column,
+                                                  int row) {
+  const std::string wanted = std::to_string(column) + "," + std::to_string(row);
+  if (session.wait_for([&](const tmux_test::pane_screen&) {
+        return session.pane_format("#{cursor_x},#{cursor_y}") == wanted;
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << session.pane_format("the cursor at #{cursor_x},#{cursor_y} (from 0)");
+}
+
 // The terminal is back in the modes a shell expects: lines edited, keys echoed, signals on.
 inline void expect_shell_modes(tmux_test::tmux_session& session) {
   const std::string modes = session.terminal_modes_after();

@@ -118,9 +118,7 @@ class PromptOnTheTerminal : public ::testing::Test {
     EXPECT_TRUE(title_screen_around(pane));
     EXPECT_EQ(read_bytes(fixture / "VELTRO.ADV"), driver_bytes) << "the copy comes first";
     // The hidden cursor on the message's first character, where a screen reader reads.
-    EXPECT_TRUE(terminal.wait_for([&](const pane_screen&) {
-      return terminal.pane_format("#{cursor_x},#{cursor_y}") == "28,10";
-    })) << terminal.pane_format("the cursor at #{cursor_x},#{cursor_y} (from 0)");
+    EXPECT_TRUE(pane_check::cursor_comes_to(terminal, 28, 10));
   }
 
   // ESC at the dialog: the program ends with its own status, no batch file written, the

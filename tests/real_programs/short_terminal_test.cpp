@@ -226,9 +226,7 @@ TEST(TooShortTerminal, TheMessageShowsAndEscapeCancels) {
       << "the size the menu needs\n"
       << terminal.capture().dump();
   // The cursor on the message's first character, where a screen reader reads from.
-  EXPECT_TRUE(terminal.wait_for([&](const tmux_test::pane_screen&) {
-    return terminal.pane_format("#{cursor_x},#{cursor_y}") == "0,0";
-  })) << terminal.pane_format("the cursor at #{cursor_x},#{cursor_y} (from 0)");
+  EXPECT_TRUE(pane_check::cursor_comes_to(terminal, 0, 0));
   terminal.send_keys({"Down", "Escape"});
   ASSERT_TRUE(terminal.wait_for_exit(10s)) << terminal.capture().dump();
   EXPECT_EQ(terminal.exit_status(), 0);
