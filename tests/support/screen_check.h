@@ -161,9 +161,6 @@ inline text_info console_state() {
   return info;
 }
 
-// Key scripts on the in-memory backend, with every screen the console presented kept. When the
-// script runs out the backend serves ESC (ending any menu) and records it, so a test can fail on
-// it (script_ran_out).
 // Where a presentation put the cursor: screen coordinates from 1, and its cursor_type.
 struct placed_cursor {
   int column, row, type;
@@ -176,6 +173,9 @@ inline std::ostream& operator<<(std::ostream& out, const placed_cursor& c) {
   return out << "column " << c.column << ", row " << c.row << ", type " << c.type;
 }
 
+// Key scripts on the in-memory backend, with every screen the console presented kept. When the
+// script runs out the backend serves ESC (ending any menu) and records it, so a test can fail on
+// it (script_ran_out).
 struct scripted_keys {
   std::vector<screen> seen;                // the screen at each key wait, before that key
   std::vector<placed_cursor> cursors;      // where the cursor was placed (or rests) then
