@@ -41,6 +41,15 @@ screen_test::screen working_screen() {
   return pane_check::shows_cells(pane, expected, 1, 1, screen_columns, rows);
 }
 
+// The pane comes to show the working screen, cell by cell.
+::testing::AssertionResult comes_to_working_screen(tmux_session& terminal) {
+  if (terminal.wait_for(
+          [](const pane_screen& pane) { return bool(pane_shows(pane, working_screen())); }, 10s))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << pane_shows(terminal.capture(), working_screen()).message();
+}
+
 // A driver of several chunks, each byte telling where it lies.
 std::string driver_bytes(int chunks) {
   std::string bytes(size_t(chunks) * copy_buffer_size - 100, '\0');
@@ -143,9 +152,7 @@ TEST_P(HeldCopy, ShowsTheScreenItWorksUnder) {
     terminal.send_keys({way.key});
   }
 
-  ASSERT_TRUE(terminal.wait_for(
-      [](const pane_screen& pane) { return bool(pane_shows(pane, working_screen())); }, 10s))
-      << pane_shows(terminal.capture(), working_screen()).message();
+  ASSERT_TRUE(comes_to_working_screen(terminal));
   expect_copy_held(terminal);
   expect_whole_copy_once_let_go(terminal);
 }
@@ -161,9 +168,7 @@ TEST_F(FileWorkScreen, CancelShowsTheScreenWhileTheBatchFileIsWritten) {
   tmux_session terminal(program(0, "MIDISEL.BAT"), fixture.string());
   ASSERT_TRUE(terminal.wait_for_text("Sample synthesizer")) << terminal.capture().dump();
   terminal.send_keys({"Escape"});
-  ASSERT_TRUE(terminal.wait_for(
-      [](const pane_screen& pane) { return bool(pane_shows(pane, working_screen())); }, 10s))
-      << pane_shows(terminal.capture(), working_screen()).message();
+  ASSERT_TRUE(comes_to_working_screen(terminal));
   EXPECT_FALSE(terminal.exited());
   EXPECT_EQ(std::filesystem::file_size(fixture / "MIDISEL.BAT"), 0u);
 
@@ -182,9 +187,7 @@ TEST_F(FileWorkScreen, CopyFollowsAResize) {
   tmux_session terminal(program(0), fixture.string());
   ASSERT_TRUE(terminal.wait_for_text("Sample synthesizer")) << terminal.capture().dump();
   terminal.send_keys({"Enter"});
-  ASSERT_TRUE(terminal.wait_for(
-      [](const pane_screen& pane) { return bool(pane_shows(pane, working_screen())); }, 10s))
-      << pane_shows(terminal.capture(), working_screen()).message();
+  ASSERT_TRUE(comes_to_working_screen(terminal));
 
   terminal.resize(screen_columns, screen_rows - 1);
   screen_test::screen folded = working_screen();
