@@ -109,10 +109,6 @@ constexpr console_backend bios_backend = {present, next_key, bell, present};
 
 }  // namespace
 
-const screen_cell* bios_console_cells() {
-  return shown;
-}
-
 void bios_console_install() {
   real_mode_registers registers = registers_for(0x0f00);  // current video mode in AL
   call_interrupt_10(&registers);

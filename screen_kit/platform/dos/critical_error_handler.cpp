@@ -6,7 +6,6 @@
 
 #include <stdint.h>
 
-#include "console.h"
 #include "critical_error_state.h"
 #include "dos_services.h"
 #include "exit_status.h"
@@ -49,9 +48,6 @@ extern "C" uint8_t answer_critical_error(uint32_t dos_ax) {
   critical_error_running = true;
   const critical_error_answer answer = hook();
   critical_error_running = false;
-  // The screen shows what the prompt left (the dialog gone, or the terminate message) while DOS
-  // retries, or before the program ends.
-  console_present();
   if (answer != answer_terminate) return answer;
   program_ending = true;
   termination_pending = true;

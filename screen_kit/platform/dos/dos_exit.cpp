@@ -2,7 +2,6 @@
 // what DOS had (the screen's words written again where the mode changed), then DOS ends the
 // program (int 21h 4Ch), closing its handles and giving back its memory.
 
-#include "bios_console.h"
 #include "break_keys.h"
 #include "console.h"
 #include "critical_error_state.h"
@@ -13,7 +12,7 @@
 
 void dos_exit(uint8_t status) {
   console_present();
-  if (dos_give_back_video_mode()) write_final_words(bios_console_cells());
+  if (dos_give_back_video_mode()) write_final_words(console_cells());
   dos_give_back_break();
   exit_started = true;
   real_mode_registers registers = registers_for(static_cast<uint16_t>(0x4c00 | status));
