@@ -63,7 +63,9 @@ const screen_cell* console_cells();  // screen_rows * screen_columns cells, row 
 int console_cursor_column();         // screen coordinates, 1-based
 int console_cursor_row();
 int console_cursor_type();
-void console_present();  // has the backend show the cells and cursor now
+// Hands the cells and cursor to the backend, which may hold the showing back while keys are
+// typed ahead (console_show_now does not).
+void console_present();
 void console_reset();    // start state: blank screen in light grey on black, whole-screen window
 // Has the backend show the cells and cursor at once, before file work that may block (a copy, a
 // batch file, a call repeated after the disk error prompt): a presentation may otherwise wait
