@@ -371,7 +371,7 @@ class RealDosTest(unittest.TestCase):
         fat_image.blank_floppy(blank)
         inserted = disk
         failing_sector = (None if case.failing_byte is None
-                          else real_dos.sector_of_new_file(disk, case.failing_byte))
+                          else fat_image.sector_of_new_file(disk, case.failing_byte))
         with real_dos.DosMachine(self.kernel, self.scratch, disk, case.read_only,
                                  case.cpu, failing_sector) as dos:
             machine = dos.machine
