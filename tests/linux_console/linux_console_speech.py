@@ -231,20 +231,10 @@ def run_machine(a, kernel, initrd, machine_dir):
         return failures
 
 
-def need_tools():
-    for tool, package in (("qemu-system-x86_64", "qemu-system-x86"), ("busybox", "busybox-static"),
-                          ("ldd", "libc-bin")):
-        if not shutil.which(tool):
-            raise run.Skip(f"{tool} is not installed ({package}: scripts/install-deps.sh test)")
-    if not initramfs.is_static(shutil.which("busybox")):
-        raise run.Skip("busybox is not the static one (busybox-static: scripts/install-deps.sh "
-                       "test)")
-
-
 def main(argv=None):
     a = parse_arguments(argv)
     try:
-        need_tools()
+        run.need_tools(unneeded=("dosbox",))  # the speech needs no DOS run
         cache = os.environ.get("LINUX_CONSOLE_CACHE") or a.cache
         kernel = linux_kernel.kernel_image(cache)
         modules = linux_kernel.speakup_modules(cache)
