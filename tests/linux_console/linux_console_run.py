@@ -70,10 +70,14 @@ def parse_arguments(argv):
     return p.parse_args(argv)
 
 
-def need_tools():
-    for tool, package in (("qemu-system-x86_64", "qemu-system-x86"), ("busybox", "busybox-static"),
-                          ("dosbox", "dosbox"), ("ldd", "libc-bin")):
-        if not shutil.which(tool):
+TOOLS = (("qemu-system-x86_64", "qemu-system-x86"), ("busybox", "busybox-static"),
+         ("dosbox", "dosbox"), ("ldd", "libc-bin"))  # (program, its package)
+
+
+def need_tools(unneeded=()):
+    """Skips unless the tools of the runs, but those named in unneeded, are installed."""
+    for tool, package in TOOLS:
+        if tool not in unneeded and not shutil.which(tool):
             raise Skip(f"{tool} is not installed ({package}: scripts/install-deps.sh test)")
     if not initramfs.is_static(shutil.which("busybox")):
         raise Skip("busybox is not the static one (busybox-static: scripts/install-deps.sh test)")

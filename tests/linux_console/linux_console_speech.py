@@ -33,10 +33,9 @@ sys.dont_write_bytecode = True
 import initramfs  # noqa: E402
 import linux_console_run as run  # noqa: E402
 import linux_kernel  # noqa: E402
+import screen_focus  # noqa: E402
 from qemu_machine import MachineError, QemuMachine, scratch_directory  # noqa: E402
 
-BAR = 0x0F  # white on black: the selected item's row
-BOX_SIDE = 0xBA  # the list box's double line, on both sides of the bar
 SPEECH_WAIT = 20  # seconds for the words of one key on a busy machine
 KEY_NAMES = {13: "ret", 328: "up", 331: "left", 333: "right", 336: "down"}
 
@@ -150,10 +149,9 @@ def selected_item(machine):
     if "Demo Disk" not in console.text():  # what the boot left in video memory, say
         return None
     for row in range(run.ROWS):
-        cells = [console.cell(row, column) for column in range(run.COLUMNS)]
-        bar = [c for c, a in cells if a == BAR]
-        if len(bar) > 2 and [c for c, _ in cells].count(BOX_SIDE) == 2:
-            return bytes(bar).decode("cp437").strip()
+        bar = screen_focus.bar_columns(console, row)
+        if bar:
+            return bytes(console.cell(row, column)[0] for column in bar).decode("cp437").strip()
     return None
 
 
@@ -231,20 +229,10 @@ def run_machine(a, kernel, initrd, machine_dir):
         return failures
 
 
-def need_tools():
-    for tool, package in (("qemu-system-x86_64", "qemu-system-x86"), ("busybox", "busybox-static"),
-                          ("ldd", "libc-bin")):
-        if not shutil.which(tool):
-            raise run.Skip(f"{tool} is not installed ({package}: scripts/install-deps.sh test)")
-    if not initramfs.is_static(shutil.which("busybox")):
-        raise run.Skip("busybox is not the static one (busybox-static: scripts/install-deps.sh "
-                       "test)")
-
-
 def main(argv=None):
     a = parse_arguments(argv)
     try:
-        need_tools()
+        run.need_tools(unneeded=("dosbox",))  # the speech needs no DOS run
         cache = os.environ.get("LINUX_CONSOLE_CACHE") or a.cache
         kernel = linux_kernel.kernel_image(cache)
         modules = linux_kernel.speakup_modules(cache)

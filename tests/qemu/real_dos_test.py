@@ -58,7 +58,7 @@ def recorder(selector):
                           str(BUILD / "bin" / f"screen_recorder_{selector}"))
 
 
-def big_driver(size=BIG_DRIVER_BYTES):
+def big_driver(size):
     """Bytes whose every prefix tells where a cut copy ends."""
     return bytes((i * 7 + i // 251) & 0xFF for i in range(size))
 
@@ -74,20 +74,22 @@ def demo_disk_in_sub(path):
     fat_image.put_files(path, fat_image.read_files(disk_image()), "SUB")
 
 
-def filling_disk(path):
-    """One MIDI driver that the floppy holds once, and an earlier run's MIDISEL.BAT."""
+def big_driver_disk(path, driver_bytes, others=None):
+    """SELMIDI.COM and one MIDI driver of driver_bytes, then the files of others."""
     fat_image.blank_floppy(path)
     program = fat_image.read_files(disk_image())["SELMIDI.COM"]
     fat_image.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
-                              "BIG.ADV": big_driver(), "MIDISEL.BAT": b"REM " * 200})
+                               "BIG.ADV": big_driver(driver_bytes), **(others or {})})
+
+
+def filling_disk(path):
+    """One MIDI driver that the floppy holds once, and an earlier run's MIDISEL.BAT."""
+    big_driver_disk(path, BIG_DRIVER_BYTES, {"MIDISEL.BAT": b"REM " * 200})
 
 
 def copying_disk(path):
     """One MIDI driver of ten copy chunks that the floppy holds twice."""
-    fat_image.blank_floppy(path)
-    program = fat_image.read_files(disk_image())["SELMIDI.COM"]
-    fat_image.put_files(path, {"SELMIDI.COM": program, "BIG.ADD": b"Big Card\r\n",
-                              "BIG.ADV": big_driver(COPIED_DRIVER_BYTES)})
+    big_driver_disk(path, COPIED_DRIVER_BYTES)
 
 
 DISKS = {"demo": demo_disk, "sub": demo_disk_in_sub, "filling": filling_disk,
@@ -371,7 +373,7 @@ class RealDosTest(unittest.TestCase):
         fat_image.blank_floppy(blank)
         inserted = disk
         failing_sector = (None if case.failing_byte is None
-                          else real_dos.sector_of_new_file(disk, case.failing_byte))
+                          else fat_image.sector_of_new_file(disk, case.failing_byte))
         with real_dos.DosMachine(self.kernel, self.scratch, disk, case.read_only,
                                  case.cpu, failing_sector) as dos:
             machine = dos.machine

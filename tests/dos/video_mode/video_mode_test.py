@@ -15,7 +15,7 @@ import dosbox_run  # noqa: E402
 from disk_case import DiskCase  # noqa: E402
 from dosbox_case import tool  # noqa: E402
 from dosbox_run import typed_keys  # noqa: E402
-from text_screen import COLUMNS, ROWS  # noqa: E402
+from text_screen import COLUMNS, ROWS, TextScreen  # noqa: E402
 
 DOWN, ENTER, ESCAPE = "336", "13", "27"
 TEXT_80X25 = (3, 80, 25)
@@ -99,9 +99,9 @@ class VideoModeTest(DiskCase):
     def assert_40_column_rows(self, screen, rows, what):
         """The first rows of a 40x25 text screen (40 cells a row in its memory), each cell
         plain, hold these lines, blanks after each."""
+        narrow = TextScreen(screen.data, columns=40)
         for row, line in enumerate(rows):
-            start = 2 * 40 * row
-            cells = list(zip(screen.data[start:start + 80:2], screen.data[start + 1:start + 80:2]))
+            cells = [narrow.cell(row, column) for column in range(40)]
             expected = [(byte, PLAIN) for byte in line.ljust(40).encode("cp437")]
             self.assertEqual(cells, expected, f"{what}: row {row}")
 

@@ -1,5 +1,5 @@
 """FAT floppy images for the DOS tests, made, written and read with mtools, checked with
-fsck.fat: one way for every harness."""
+fsck.fat, their layout read from the boot sector and the FAT: one way for every harness."""
 
 import os
 import re
@@ -87,3 +87,30 @@ def free_bytes(image):
     listing = mtools("mdir", "-i", str(image), "::").stdout.decode(errors="replace")
     found = re.search(r"([\d ]+) bytes free", listing)
     return (int(found.group(1).replace(" ", "")) if found else None), listing
+
+
+def fat_geometry(image):
+    """(first data sector, bytes per cluster, bytes per sector, the first FAT's bytes) of a
+    FAT12 image."""
+    data = Path(image).read_bytes()
+    sector_bytes = int.from_bytes(data[11:13], "little")
+    cluster_sectors = data[13]
+    reserved = int.from_bytes(data[14:16], "little")
+    fats, fat_sectors = data[16], int.from_bytes(data[22:24], "little")
+    root_sectors = -(-int.from_bytes(data[17:19], "little") * 32 // sector_bytes)
+    fat = data[reserved * sector_bytes:(reserved + fat_sectors) * sector_bytes]
+    return (reserved + fats * fat_sectors + root_sectors, sector_bytes * cluster_sectors,
+            sector_bytes, fat)
+
+
+def sector_of_new_file(image, offset):
+    """The sector that byte offset of the next file written on the image lands in, the file
+    taking the clusters from the first free one on, as on a disk filled from its start."""
+    data_start, cluster_bytes, sector_bytes, fat = fat_geometry(image)
+
+    def entry(cluster):
+        value = int.from_bytes(fat[cluster * 3 // 2:cluster * 3 // 2 + 2], "little")
+        return value >> 4 if cluster & 1 else value & 0xFFF
+    first_free = next(cluster for cluster in range(2, len(fat) * 2 // 3) if entry(cluster) == 0)
+    cluster = first_free + offset // cluster_bytes
+    return data_start + ((cluster - 2) * cluster_bytes + offset % cluster_bytes) // sector_bytes
