@@ -12,7 +12,6 @@ runs inside the machine.
         machine.type_text("dir\\n")
 """
 
-import shutil
 import socket
 import subprocess
 import tempfile
@@ -211,11 +210,6 @@ class QemuMachine:
                 self.process.wait()
         self._monitor.close()
         self._log.close()
-
-
-def qemu_binary(name="qemu-system-i386"):
-    """The QEMU binary's path, or None when it is not installed."""
-    return shutil.which(name)
 
 
 def scratch_directory(prefix="qemu-"):
