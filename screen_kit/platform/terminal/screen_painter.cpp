@@ -58,6 +58,15 @@ terminal_style style_for_cleared(const screen_painter* p, const int32_t* looks, 
   return terminal_default_style;
 }
 
+// The style the cell is painted in: the current one where it shows the cell, else the cell's
+// own (for a cleared blank, see style_for_cleared).
+terminal_style cell_style(const screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
+  if (p->pen.style_known && style_shows(*p->pen.profile, p->pen.style, look)) return p->pen.style;
+  if (look == cleared_look) return style_for_cleared(p, looks, row, column);
+  return style_of_attribute(*p->pen.profile, attribute_of(look));
+}
+
 // The bytes of the move over count cells to the right.
 int move_right_length(int count) {
   return count == 1 ? 3 : count < 10 ? 4 : 5;
@@ -93,10 +102,7 @@ erase_plan plan_erase(const screen_painter* p, const int32_t* looks, int row, in
 int erase_run(screen_painter* p, const int32_t* looks, int row, int column,
               const erased_run& erased) {
   const int32_t look = looks[row * screen_columns + column];
-  if (look != cleared_look)
-    use_style(&p->pen, attribute_of(look));
-  else if (!p->pen.style_known || !style_clears(p->pen.style))
-    set_style(&p->pen, style_for_cleared(p, looks, row, column));
+  set_style(&p->pen, cell_style(p, looks, row, column));
   output_bytes(p->pen.out, erased.sequence, erased.length);
   mark_shown(p, row, column, column + erased.cells, look);
   return erased.cells;
@@ -106,10 +112,7 @@ void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
   p->shown[row * screen_columns + column] = look;
   if (bottom_right_scrolls(p, row, column)) return;
-  if (look != cleared_look)
-    use_style(&p->pen, attribute_of(look));
-  else if (!p->pen.style_known || !style_clears(p->pen.style))
-    set_style(&p->pen, style_for_cleared(p, looks, row, column));
+  set_style(&p->pen, cell_style(p, looks, row, column));
   output_glyph(&p->pen, character_of(look));
   advance_cursor(p);
 }
@@ -210,14 +213,6 @@ int trial_cost(const screen_painter* p, const int32_t* looks, int row, const ter
   return scratch.length;
 }
 
-// The style the row's first change is painted in.
-terminal_style lead_style(const screen_painter* p, const int32_t* looks, int row, int column) {
-  const int32_t look = looks[row * screen_columns + column];
-  if (p->pen.style_known && style_shows(*p->pen.profile, p->pen.style, look)) return p->pen.style;
-  if (look == cleared_look) return style_for_cleared(p, looks, row, column);
-  return style_of_attribute(*p->pen.profile, attribute_of(look));
-}
-
 // Paints a row's changes. Where they are in several styles, it may pay to paint all those in
 // the style of the first change first, then the rest: one style change less when the row ends
 // in the style the next change needs (a scrolled-in row with the frame's colours at both ends).
@@ -230,7 +225,7 @@ void paint_row(screen_painter* p, const int32_t* looks, int row) {
     if (p->shown[row * screen_columns + c] == look) continue;
     if (first < 0) {
       first = c;
-      lead = lead_style(p, looks, row, c);
+      lead = cell_style(p, looks, row, c);
     } else {
       several = !style_shows(*p->pen.profile, lead, look);
     }
