@@ -72,16 +72,15 @@ int move_right_length(int count) {
   return count == 1 ? 3 : count < 10 ? 4 : 5;
 }
 
-// How a run of blanks from column on would be erased at once, and the bytes that costs with
-// the move over it; no cells where writing them is as cheap.
+// How the run of blanks from column on, of run cells, would be erased at once, and the bytes
+// that costs with the move over it; no cells where writing them is as cheap.
 struct erase_plan {
   erased_run erased;
   int cost;
 };
 
-erase_plan plan_erase(const screen_painter* p, const int32_t* looks, int row, int column) {
+erase_plan plan_erase(const screen_painter* p, const int32_t* looks, int row, int column, int run) {
   const int32_t look = looks[row * screen_columns + column];
-  const int run = run_from(p, looks, row, column);
   // What the erase adds to the move to the row's next change: a whole move where that comes
   // right after the run, a digit perhaps where it comes later; nothing where none comes.
   int next = column + run;
@@ -117,11 +116,11 @@ void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
   advance_cursor(p);
 }
 
-// How a run of cells of one look from column on would go out as its glyph and a repeat count;
-// no cells where that does not pay.
-repeated_run plan_repeat(const screen_painter* p, const int32_t* looks, int row, int column) {
+// How the run of cells of one look from column on, of run cells, would go out as its glyph and
+// a repeat count; no cells where that does not pay.
+repeated_run plan_repeat(const screen_painter* p, const int32_t* looks, int row, int column,
+                         int run) {
   const int32_t look = looks[row * screen_columns + column];
-  const int run = run_from(p, looks, row, column);
   return choose_repeat(*p->pen.profile, character_of(look), column, run,
                        bottom_right_scrolls(p, row, column + run - 1), p->columns);
 }
@@ -143,8 +142,9 @@ int repeat_run(screen_painter* p, const int32_t* looks, int row, int column,
 // erase covers as much for no more bytes (it leaves the cursor where it was, and never where
 // the glyph only wraps to the cell by itself); returns the cells covered, 0: none.
 int send_run(screen_painter* p, const int32_t* looks, int row, int column, bool wrapped) {
-  const repeated_run repeated = plan_repeat(p, looks, row, column);
-  const erase_plan erase = wrapped ? erase_plan{} : plan_erase(p, looks, row, column);
+  const int run = run_from(p, looks, row, column);
+  const repeated_run repeated = plan_repeat(p, looks, row, column, run);
+  const erase_plan erase = wrapped ? erase_plan{} : plan_erase(p, looks, row, column, run);
   const int repeat_cost =
       glyph_length(*p->pen.profile, character_of(looks[row * screen_columns + column])) +
       repeated.length;
