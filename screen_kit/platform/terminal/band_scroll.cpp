@@ -89,13 +89,17 @@ int32_t prepare_fill(screen_painter* p, const int32_t* looks, int row) {
   return cleared_look;
 }
 
+int blanked_row(const region_scroll& scroll) {
+  return scroll.direction > 0 ? scroll.bottom : scroll.top;
+}
+
 // Moves the copy of what the terminal shows as the scroll moved the band; the blanked row's
 // cells get fill.
 void shift_shown(screen_painter* p, const region_scroll& scroll, int32_t fill) {
   int32_t* shown = p->shown;
   const size_t row_bytes = sizeof(int32_t) * screen_columns;
   const size_t moved = row_bytes * static_cast<size_t>(scroll.bottom - scroll.top);
-  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
+  const int blanked = blanked_row(scroll);
   if (scroll.direction > 0)
     memmove(shown + scroll.top * screen_columns, shown + (scroll.top + 1) * screen_columns, moved);
   else
@@ -107,10 +111,6 @@ void shift_shown(screen_painter* p, const region_scroll& scroll, int32_t fill) {
 bool has_region_scroll(const terminal_caps& caps) {
   return caps.scrolling_region[0] && (caps.line_feed_scroll[0] || caps.scroll_lines[0]) &&
          (caps.reverse_scroll[0] || caps.reverse_lines[0]);
-}
-
-int blanked_row(const region_scroll& scroll) {
-  return scroll.direction > 0 ? scroll.bottom : scroll.top;
 }
 
 // With a scrolling region: a line feed at its bottom (or a reverse one at its top), where the
