@@ -38,9 +38,7 @@ void set_region(screen_painter* p, int top, int bottom) {
 // Whether the blanked row may be painted while the region is set: on a terminal that wraps at
 // once, a glyph in the last column of the region's bottom row would scroll it again.
 bool region_row_writable(const screen_painter* p) {
-  const terminal_caps& caps = p->pen.profile->caps;
-  return p->columns > visible_columns(p) || !caps.auto_margins || caps.newline_glitch ||
-         p->pen.profile->margins_off;
+  return p->columns > visible_columns(p) || !last_column_scrolls(p);
 }
 
 // The attribute of the most blanks of the row that a terminal can fill it with, -1: none.

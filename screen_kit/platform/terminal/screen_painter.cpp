@@ -28,9 +28,7 @@ int32_t look_of(const terminal_profile& profile, screen_cell cell) {
 // Whether the cell at the bottom right must be left alone: on a terminal that wraps at once
 // after the last column, writing it would scroll the whole screen up.
 bool bottom_right_scrolls(const screen_painter* p, int row, int column) {
-  const terminal_caps& caps = p->pen.profile->caps;
-  return row == p->rows - 1 && column == p->columns - 1 && caps.auto_margins &&
-         !caps.newline_glitch && !p->pen.profile->margins_off;
+  return row == p->rows - 1 && column == p->columns - 1 && last_column_scrolls(p);
 }
 
 // The number of cells from column on that look the same as it, for sending them at once.
