@@ -69,7 +69,7 @@ bool has_cleared_cells(const screen_painter* p, const int32_t* looks, int row) {
 int32_t prepare_fill(screen_painter* p, const int32_t* looks, int row) {
   const terminal_profile& profile = *p->pen.profile;
   const bool wide = p->columns > visible_columns(p);
-  if (profile.caps.background_erase && profile.colours != colours_none && !wide) {
+  if (profile.erase_fills && !wide) {
     const int attribute = common_blank_attribute(p, looks, row);
     if (attribute >= 0) {
       use_style(&p->pen, static_cast<uint8_t>(attribute));

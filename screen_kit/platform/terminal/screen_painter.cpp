@@ -262,7 +262,7 @@ bool cleared_in(const terminal_profile& profile, const terminal_style& style, in
 // as they should be, where that is more than a clear in the terminal's colours does.
 int clear_attribute(const screen_painter* p, const int32_t* looks) {
   const terminal_profile& profile = *p->pen.profile;
-  if (!profile.caps.background_erase || profile.colours == colours_none) return -1;
+  if (!profile.erase_fills) return -1;
   // Cells beyond the screen are left as the terminal clears them in its own colours.
   if (p->rows > screen_rows || p->columns > screen_columns) return -1;
   bool blank_of[256] = {};
