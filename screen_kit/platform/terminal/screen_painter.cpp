@@ -251,8 +251,7 @@ void scroll_and_paint_blanked(screen_painter* p, const int32_t* looks) {
 // Whether a look is a blank that a clear in the style leaves as it should be.
 bool cleared_in(const terminal_profile& profile, const terminal_style& style, int32_t look) {
   if (look == cleared_look) return style_clears(style);
-  const uint8_t character = character_of(look);
-  if (character != ' ' && character != 0) return false;
+  if (character_of(look) != ' ') return false;
   const terminal_style blank = style_of_attribute(profile, attribute_of(look));
   return !blank.reverse && !style.reverse && blank.background == style.background;
 }
@@ -267,8 +266,7 @@ int clear_attribute(const screen_painter* p, const int32_t* looks) {
   if (p->rows > screen_rows || p->columns > screen_columns) return -1;
   bool blank_of[256] = {};
   for (int i = 0; i < screen_cell_count; ++i) {
-    const uint8_t character = character_of(looks[i]);
-    if (looks[i] != cleared_look && (character == ' ' || character == 0))
+    if (looks[i] != cleared_look && character_of(looks[i]) == ' ')
       blank_of[attribute_of(looks[i])] = true;
   }
   const auto cleared_cells = [&](const terminal_style& style) {
