@@ -38,9 +38,7 @@ void set_region(screen_painter* p, int top, int bottom) {
 // Whether the blanked row may be painted while the region is set: on a terminal that wraps at
 // once, a glyph in the last column of the region's bottom row would scroll it again.
 bool region_row_writable(const screen_painter* p) {
-  const terminal_caps& caps = p->pen.profile->caps;
-  return p->columns > visible_columns(p) || !caps.auto_margins || caps.newline_glitch ||
-         p->pen.profile->margins_off;
+  return p->columns > visible_columns(p) || !last_column_scrolls(p);
 }
 
 // The attribute of the most blanks of the row that a terminal can fill it with, -1: none.
@@ -71,7 +69,7 @@ bool has_cleared_cells(const screen_painter* p, const int32_t* looks, int row) {
 int32_t prepare_fill(screen_painter* p, const int32_t* looks, int row) {
   const terminal_profile& profile = *p->pen.profile;
   const bool wide = p->columns > visible_columns(p);
-  if (profile.caps.background_erase && profile.colours != colours_none && !wide) {
+  if (profile.erase_fills && !wide) {
     const int attribute = common_blank_attribute(p, looks, row);
     if (attribute >= 0) {
       use_style(&p->pen, static_cast<uint8_t>(attribute));
@@ -89,13 +87,17 @@ int32_t prepare_fill(screen_painter* p, const int32_t* looks, int row) {
   return cleared_look;
 }
 
+int blanked_row(const region_scroll& scroll) {
+  return scroll.direction > 0 ? scroll.bottom : scroll.top;
+}
+
 // Moves the copy of what the terminal shows as the scroll moved the band; the blanked row's
 // cells get fill.
 void shift_shown(screen_painter* p, const region_scroll& scroll, int32_t fill) {
   int32_t* shown = p->shown;
   const size_t row_bytes = sizeof(int32_t) * screen_columns;
   const size_t moved = row_bytes * static_cast<size_t>(scroll.bottom - scroll.top);
-  const int blanked = scroll.direction > 0 ? scroll.bottom : scroll.top;
+  const int blanked = blanked_row(scroll);
   if (scroll.direction > 0)
     memmove(shown + scroll.top * screen_columns, shown + (scroll.top + 1) * screen_columns, moved);
   else
@@ -107,10 +109,6 @@ void shift_shown(screen_painter* p, const region_scroll& scroll, int32_t fill) {
 bool has_region_scroll(const terminal_caps& caps) {
   return caps.scrolling_region[0] && (caps.line_feed_scroll[0] || caps.scroll_lines[0]) &&
          (caps.reverse_scroll[0] || caps.reverse_lines[0]);
-}
-
-int blanked_row(const region_scroll& scroll) {
-  return scroll.direction > 0 ? scroll.bottom : scroll.top;
 }
 
 // With a scrolling region: a line feed at its bottom (or a reverse one at its top), where the

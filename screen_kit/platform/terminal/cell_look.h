@@ -1,7 +1,7 @@
 #pragma once
-// A cell's look: its character (0 shows as a blank) and attribute packed in one number, so
-// that two cells that look alike compare equal and are not sent again; every blank that looks
-// like a cleared cell has the one look cleared_look.
+// A cell's look: its character (a 0 is held as the ' ' it shows as) and attribute packed in one
+// number, so that two cells that look alike compare equal and are not sent again; every blank that
+// looks like a cleared cell has the one look cleared_look.
 
 #include <stdint.h>
 

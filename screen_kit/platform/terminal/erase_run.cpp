@@ -12,8 +12,7 @@
 erased_run choose_erase(const terminal_profile& profile, int32_t look, int run, int move_after,
                         bool to_end) {
   erased_run erased = {};
-  const uint8_t character = character_of(look);
-  if (!profile.erases || (character != ' ' && character != 0)) return erased;
+  if (!profile.erases || character_of(look) != ' ') return erased;
   if (look != cleared_look) {
     if (!profile.erase_fills) return erased;
     if (style_of_attribute(profile, attribute_of(look)).reverse) return erased;

@@ -1,7 +1,6 @@
 // Giving the terminal back: at the exit, and at any moment from a signal handler.
 
 #include <stdint.h>
-#include <string.h>
 
 #include "cell_look.h"
 #include "screen_painter.h"
@@ -31,11 +30,11 @@ void output_known_reset(const terminal_pen* pen, output_buffer* out) {
     output_text(out, profile.caps.exit_attributes);
     return;
   }
-  output_text(out, profile.empty_reset ? "\x1b[" : "\x1b[0");
+  output_joined_reset(out, profile);
   const char* pc_exit = profile.caps.exit_pc_charset;
   if (pen->pc_charset_on && is_sgr_sequence(pc_exit)) {
     output_char(out, ';');
-    output_bytes(out, pc_exit + 2, static_cast<int>(strlen(pc_exit)) - 3);
+    output_sgr_parameters(out, pc_exit);
   }
   output_char(out, 'm');
   if (pen->pc_charset_on && !is_sgr_sequence(pc_exit)) output_text(out, pc_exit);

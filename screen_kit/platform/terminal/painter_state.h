@@ -28,3 +28,10 @@ inline int visible_rows(const screen_painter* p) {
 inline int visible_columns(const screen_painter* p) {
   return p->columns < screen_columns ? p->columns : screen_columns;
 }
+// Whether a glyph in the terminal's last column wraps at once (am without xenl) with the
+// margins left on: written in the bottom row of the screen or of a scrolling region, it
+// scrolls.
+inline bool last_column_scrolls(const screen_painter* p) {
+  const terminal_caps& caps = p->pen.profile->caps;
+  return caps.auto_margins && !caps.newline_glitch && !p->pen.profile->margins_off;
+}

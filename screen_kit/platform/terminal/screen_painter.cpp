@@ -28,9 +28,7 @@ int32_t look_of(const terminal_profile& profile, screen_cell cell) {
 // Whether the cell at the bottom right must be left alone: on a terminal that wraps at once
 // after the last column, writing it would scroll the whole screen up.
 bool bottom_right_scrolls(const screen_painter* p, int row, int column) {
-  const terminal_caps& caps = p->pen.profile->caps;
-  return row == p->rows - 1 && column == p->columns - 1 && caps.auto_margins &&
-         !caps.newline_glitch && !p->pen.profile->margins_off;
+  return row == p->rows - 1 && column == p->columns - 1 && last_column_scrolls(p);
 }
 
 // The number of cells from column on that look the same as it, for sending them at once.
@@ -58,21 +56,29 @@ terminal_style style_for_cleared(const screen_painter* p, const int32_t* looks, 
   return terminal_default_style;
 }
 
+// The style the cell is painted in: the current one where it shows the cell, else the cell's
+// own (for a cleared blank, see style_for_cleared).
+terminal_style cell_style(const screen_painter* p, const int32_t* looks, int row, int column) {
+  const int32_t look = looks[row * screen_columns + column];
+  if (p->pen.style_known && style_shows(*p->pen.profile, p->pen.style, look)) return p->pen.style;
+  if (look == cleared_look) return style_for_cleared(p, looks, row, column);
+  return style_of_attribute(*p->pen.profile, attribute_of(look));
+}
+
 // The bytes of the move over count cells to the right.
 int move_right_length(int count) {
   return count == 1 ? 3 : count < 10 ? 4 : 5;
 }
 
-// How a run of blanks from column on would be erased at once, and the bytes that costs with
-// the move over it; no cells where writing them is as cheap.
+// How the run of blanks from column on, of run cells, would be erased at once, and the bytes
+// that costs with the move over it; no cells where writing them is as cheap.
 struct erase_plan {
   erased_run erased;
   int cost;
 };
 
-erase_plan plan_erase(const screen_painter* p, const int32_t* looks, int row, int column) {
+erase_plan plan_erase(const screen_painter* p, const int32_t* looks, int row, int column, int run) {
   const int32_t look = looks[row * screen_columns + column];
-  const int run = run_from(p, looks, row, column);
   // What the erase adds to the move to the row's next change: a whole move where that comes
   // right after the run, a digit perhaps where it comes later; nothing where none comes.
   int next = column + run;
@@ -93,10 +99,7 @@ erase_plan plan_erase(const screen_painter* p, const int32_t* looks, int row, in
 int erase_run(screen_painter* p, const int32_t* looks, int row, int column,
               const erased_run& erased) {
   const int32_t look = looks[row * screen_columns + column];
-  if (look != cleared_look)
-    use_style(&p->pen, attribute_of(look));
-  else if (!p->pen.style_known || !style_clears(p->pen.style))
-    set_style(&p->pen, style_for_cleared(p, looks, row, column));
+  set_style(&p->pen, cell_style(p, looks, row, column));
   output_bytes(p->pen.out, erased.sequence, erased.length);
   mark_shown(p, row, column, column + erased.cells, look);
   return erased.cells;
@@ -106,19 +109,16 @@ void paint_cell(screen_painter* p, const int32_t* looks, int row, int column) {
   const int32_t look = looks[row * screen_columns + column];
   p->shown[row * screen_columns + column] = look;
   if (bottom_right_scrolls(p, row, column)) return;
-  if (look != cleared_look)
-    use_style(&p->pen, attribute_of(look));
-  else if (!p->pen.style_known || !style_clears(p->pen.style))
-    set_style(&p->pen, style_for_cleared(p, looks, row, column));
+  set_style(&p->pen, cell_style(p, looks, row, column));
   output_glyph(&p->pen, character_of(look));
   advance_cursor(p);
 }
 
-// How a run of cells of one look from column on would go out as its glyph and a repeat count;
-// no cells where that does not pay.
-repeated_run plan_repeat(const screen_painter* p, const int32_t* looks, int row, int column) {
+// How the run of cells of one look from column on, of run cells, would go out as its glyph and
+// a repeat count; no cells where that does not pay.
+repeated_run plan_repeat(const screen_painter* p, const int32_t* looks, int row, int column,
+                         int run) {
   const int32_t look = looks[row * screen_columns + column];
-  const int run = run_from(p, looks, row, column);
   return choose_repeat(*p->pen.profile, character_of(look), column, run,
                        bottom_right_scrolls(p, row, column + run - 1), p->columns);
 }
@@ -140,8 +140,9 @@ int repeat_run(screen_painter* p, const int32_t* looks, int row, int column,
 // erase covers as much for no more bytes (it leaves the cursor where it was, and never where
 // the glyph only wraps to the cell by itself); returns the cells covered, 0: none.
 int send_run(screen_painter* p, const int32_t* looks, int row, int column, bool wrapped) {
-  const repeated_run repeated = plan_repeat(p, looks, row, column);
-  const erase_plan erase = wrapped ? erase_plan{} : plan_erase(p, looks, row, column);
+  const int run = run_from(p, looks, row, column);
+  const repeated_run repeated = plan_repeat(p, looks, row, column, run);
+  const erase_plan erase = wrapped ? erase_plan{} : plan_erase(p, looks, row, column, run);
   const int repeat_cost =
       glyph_length(*p->pen.profile, character_of(looks[row * screen_columns + column])) +
       repeated.length;
@@ -210,14 +211,6 @@ int trial_cost(const screen_painter* p, const int32_t* looks, int row, const ter
   return scratch.length;
 }
 
-// The style the row's first change is painted in.
-terminal_style lead_style(const screen_painter* p, const int32_t* looks, int row, int column) {
-  const int32_t look = looks[row * screen_columns + column];
-  if (p->pen.style_known && style_shows(*p->pen.profile, p->pen.style, look)) return p->pen.style;
-  if (look == cleared_look) return style_for_cleared(p, looks, row, column);
-  return style_of_attribute(*p->pen.profile, attribute_of(look));
-}
-
 // Paints a row's changes. Where they are in several styles, it may pay to paint all those in
 // the style of the first change first, then the rest: one style change less when the row ends
 // in the style the next change needs (a scrolled-in row with the frame's colours at both ends).
@@ -230,7 +223,7 @@ void paint_row(screen_painter* p, const int32_t* looks, int row) {
     if (p->shown[row * screen_columns + c] == look) continue;
     if (first < 0) {
       first = c;
-      lead = lead_style(p, looks, row, c);
+      lead = cell_style(p, looks, row, c);
     } else {
       several = !style_shows(*p->pen.profile, lead, look);
     }
@@ -258,8 +251,7 @@ void scroll_and_paint_blanked(screen_painter* p, const int32_t* looks) {
 // Whether a look is a blank that a clear in the style leaves as it should be.
 bool cleared_in(const terminal_profile& profile, const terminal_style& style, int32_t look) {
   if (look == cleared_look) return style_clears(style);
-  const uint8_t character = character_of(look);
-  if (character != ' ' && character != 0) return false;
+  if (character_of(look) != ' ') return false;
   const terminal_style blank = style_of_attribute(profile, attribute_of(look));
   return !blank.reverse && !style.reverse && blank.background == style.background;
 }
@@ -269,13 +261,12 @@ bool cleared_in(const terminal_profile& profile, const terminal_style& style, in
 // as they should be, where that is more than a clear in the terminal's colours does.
 int clear_attribute(const screen_painter* p, const int32_t* looks) {
   const terminal_profile& profile = *p->pen.profile;
-  if (!profile.caps.background_erase || profile.colours == colours_none) return -1;
+  if (!profile.erase_fills) return -1;
   // Cells beyond the screen are left as the terminal clears them in its own colours.
   if (p->rows > screen_rows || p->columns > screen_columns) return -1;
   bool blank_of[256] = {};
   for (int i = 0; i < screen_cell_count; ++i) {
-    const uint8_t character = character_of(looks[i]);
-    if (looks[i] != cleared_look && (character == ' ' || character == 0))
+    if (looks[i] != cleared_look && character_of(looks[i]) == ' ')
       blank_of[attribute_of(looks[i])] = true;
   }
   const auto cleared_cells = [&](const terminal_style& style) {

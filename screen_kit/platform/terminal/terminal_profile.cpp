@@ -69,8 +69,7 @@ void terminal_profile_init(terminal_profile* profile, const terminal_caps& caps,
   profile->linefeed_down = linefeed_down && profile->ansi_moves;
   profile->erases =
       formats_as(caps.erase_characters, 7, "\x1b[7X") && strcmp(caps.erase_line_end, "\x1b[K") == 0;
-  profile->erase_fills =
-      caps.background_erase && profile->colours != colours_none && profile->erases;
+  profile->erase_fills = caps.background_erase && profile->colours != colours_none;
   profile->pc_charset = pc_charset_usable(caps, utf8);
   profile->margins_off =
       caps.auto_margins && !caps.newline_glitch && caps.margins_off[0] && caps.margins_on[0];

@@ -22,7 +22,7 @@ struct terminal_profile {
   bool empty_reset;    // the entry resets with ESC [ m: an empty parameter resets (ESC [ ; 1 m)
   bool linefeed_down;  // LF moves one row down in the same column (no output translation)
   bool erases;         // ECH and EL in the standard forms erase characters and the row's end
-  bool erase_fills;    // erasing fills with the current background colour (bce, colours)
+  bool erase_fills;    // erasing and clearing fill with the current background (bce, colours)
   bool repeats;        // REP in the standard form repeats the glyph just sent
   // The last column wraps at once (am without xenl) and the entry turns its margins off: the
   // painter does, so that the bottom right cell can be written. A terminal that waits to wrap

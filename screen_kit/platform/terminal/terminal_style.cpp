@@ -33,6 +33,14 @@ bool same_style(const terminal_style& a, const terminal_style& b) {
          a.blink == b.blink && a.reverse == b.reverse;
 }
 
+void output_joined_reset(output_buffer* out, const terminal_profile& profile) {
+  output_text(out, profile.empty_reset ? "\x1b[" : "\x1b[0");
+}
+
+void output_sgr_parameters(output_buffer* out, const char* sequence) {
+  output_bytes(out, sequence + 2, static_cast<int>(strlen(sequence)) - 3);
+}
+
 namespace {
 
 // Appends the parameters of an SGR string of the entry (ESC [ parameters m) to a sequence begun
@@ -40,7 +48,7 @@ namespace {
 void add_parameters(output_buffer* out, bool* first, const char* sequence) {
   output_text(out, *first ? "\x1b[" : ";");
   *first = false;
-  output_bytes(out, sequence + 2, static_cast<int>(strlen(sequence)) - 3);
+  output_sgr_parameters(out, sequence);
 }
 
 void add_formatted(output_buffer* out, bool* first, const char* capability, int parameter) {
@@ -60,7 +68,7 @@ void output_joined_change(output_buffer* out, const terminal_profile& profile,
                      (to.background < 0 && from->background >= 0);
   bool first = true;
   if (reset) {
-    output_text(out, profile.empty_reset ? "\x1b[" : "\x1b[0");
+    output_joined_reset(out, profile);
     first = false;
   }
   const terminal_style& before = reset ? terminal_default_style : *from;
