@@ -15,6 +15,7 @@
 #include "console_backend.h"
 #include "dos_clock.h"
 #include "key_reader.h"
+#include "late_update.h"
 #include "output_buffer.h"
 #include "outside_text.h"
 #include "read_key.h"
@@ -47,6 +48,10 @@ struct backend_state {
   const screen_cell* cells;
   int cursor_column, cursor_row, cursor_type;
   screen_cell fitted[screen_cell_count];  // the cells as the terminal shows them (see row_fold.h)
+  // While a late update waits (late_update.h): the painter as the terminal shows it without the
+  // update, which out holds, and the give-back once the update is out.
+  screen_painter painter_before_late;
+  output_buffer late_give_back;
 };
 
 backend_state state;
@@ -75,17 +80,21 @@ void terminal_size(int* rows, int* columns) {
 // Hands the signal handlers the bytes that give the terminal back as the update in the output
 // buffer leaves it; after the size message, the shell's prompt goes to a line of its own. Set
 // before the update goes out: a signal that comes once the terminal shows it finds them ready.
-void update_give_back() {
-  output_buffer bytes;
-  output_init(&bytes, -1);
-  painter_output_give_back(&state.painter, &bytes);
+void compose_give_back(output_buffer* bytes) {
+  output_init(bytes, -1);
+  painter_output_give_back(&state.painter, bytes);
   if (state.message_rows) {
     char place[terminal_cap_size];
     if (terminal_caps_format(place, sizeof place, state.profile.caps.place_cursor,
                              state.message_last_row, 0))
-      output_text(&bytes, place);
-    output_text(&bytes, "\r\n");
+      output_text(bytes, place);
+    output_text(bytes, "\r\n");
   }
+}
+
+void update_give_back() {
+  output_buffer bytes;
+  compose_give_back(&bytes);
   hold_set_give_back(bytes.bytes, bytes.length);
 }
 
@@ -180,9 +189,29 @@ void repaint_whole_screen() {
     show_size_message(screen_rows);  // no screen yet: the most a screen may need
 }
 
+// Before anything else reaches the terminal: a late update that is still waiting never goes
+// out, and the painter knows what the terminal shows.
+void settle_late_update() {
+  switch (late_update_settle()) {
+    case late_update_outcome::none:
+      return;
+    case late_update_outcome::withheld:
+      state.painter = state.painter_before_late;
+      state.present_due = true;
+      break;
+    case late_update_outcome::shown:
+      break;
+    case late_update_outcome::cut:
+      state.repaint_due = true;
+      break;
+  }
+  state.out.length = 0;
+}
+
 // Keys typed ahead are answered by one update: the cells are painted only once no key is
 // waiting (paint_when_idle), not at each of the program's key waits.
 void present(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
+  settle_late_update();
   if (hold_take_wakeup()) state.repaint_due = true;  // resized or continued while busy
   state.cells = cells;
   state.cursor_column = cursor_column;
@@ -195,6 +224,7 @@ void present(const screen_cell* cells, int cursor_column, int cursor_row, int cu
 // (in the background: once the terminal is ours again, after the wake-up that brings it back).
 // Also what shows a presentation at once.
 void paint_when_idle() {
+  settle_late_update();
   if (!hold_take_back()) return;
   if (state.repaint_due)
     repaint_whole_screen();
@@ -204,10 +234,32 @@ void paint_when_idle() {
 }
 
 // Before work that may block: the terminal must not wait for the next key wait to show what the
-// program shows now.
+// program shows now, but work that is over within the late update's moment needs nothing shown.
+// A whole repaint, the size message and an update too large to hold back go out at once.
 void show_now(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
   present(cells, cursor_column, cursor_row, cursor_type);
-  paint_when_idle();
+  int fitted_cursor_row = cursor_row;
+  if (state.repaint_due || !hold_take_back() || !fit_screen(cells, &fitted_cursor_row)) {
+    paint_when_idle();
+    return;
+  }
+  state.painter_before_late = state.painter;
+  state.out.fd = -1;  // the update is kept, not written
+  painter_paint(&state.painter, state.fitted, cursor_column, fitted_cursor_row, cursor_type);
+  state.out.fd = state.out_fd;
+  state.message_rows = 0;
+  state.present_due = false;
+  if (state.out.length == output_buffer_size) {  // full: part of it did not fit
+    state.painter = state.painter_before_late;
+    state.out.length = 0;
+    state.present_due = true;
+    paint_when_idle();
+    return;
+  }
+  if (state.out.length == 0) return;  // the terminal shows it already
+  compose_give_back(&state.late_give_back);
+  late_update_start(state.out_fd, state.out.bytes, state.out.length, state.late_give_back.bytes,
+                    state.late_give_back.length);
 }
 
 // During long work the screen follows a resize or a return to the foreground within 100 ms:
@@ -215,10 +267,12 @@ void show_now(const screen_cell* cells, int cursor_column, int cursor_row, int c
 constexpr uint32_t keep_shown_interval_ms = 50;
 
 void keep_shown(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
+  if (late_update_waiting()) return;  // its moment shows the screen
   const uint32_t now = steady_milliseconds();
   if (now - state.kept_shown_at < keep_shown_interval_ms) return;
   state.kept_shown_at = now;
-  show_now(cells, cursor_column, cursor_row, cursor_type);
+  present(cells, cursor_column, cursor_row, cursor_type);  // at once: the work goes on long
+  paint_when_idle();
 }
 
 // Continued in the background: waits, touching nothing of the terminal, for a wake-up or for a
@@ -257,6 +311,7 @@ int next_key() {
 }
 
 void sound_bell() {
+  settle_late_update();
   painter_leave_character_sets(&state.painter);
   output_text(&state.out, state.profile.caps.ring_bell[0] ? state.profile.caps.ring_bell : "\a");
   output_flush(&state.out);
@@ -312,6 +367,7 @@ bool terminal_backend_start(int in_fd, int out_fd, const char** reason) {
 void terminal_backend_finish() {
   if (!state.started) return;
   state.started = false;
+  settle_late_update();
   console_set_backend(nullptr);
   if (!hold_take_back()) {  // ended in the background: the terminal is the shell's
     hold_end();

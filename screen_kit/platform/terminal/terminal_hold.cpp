@@ -51,6 +51,7 @@ saved_modes input = {-1, {}}, output = {-1, {}};  // output.fd is -1 when it is 
 int give_back_fd = -1;
 struct sigaction previous_ending[NSIG];  // by signal number
 struct sigaction previous_stop, previous_continue, previous_resize;
+void (*volatile timer_action)() = nullptr;
 
 struct give_back_bytes {
   char bytes[hold_give_back_size];
@@ -159,6 +160,26 @@ void on_stop(int) {
   errno = saved_errno;
 }
 
+// The kernel sends the interval timer's alarm (SI_KERNEL); anyone else's is another signal.
+void on_alarm(int signal_number, siginfo_t* info, void*) {
+  if (info->si_code == SI_KERNEL) {
+    if (timer_action) timer_action();
+  } else if (previous_ending[SIGALRM].sa_handler != SIG_IGN) {
+    on_ending_signal(signal_number);
+  }
+}
+
+// The alarm's handler leaves every other signal open: one that ends the program or stops it
+// while the timer's action writes is handled then, as during any other write of an update.
+void set_alarm_handler() {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_sigaction = on_alarm;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(SIGALRM, &action, &previous_ending[SIGALRM]);
+}
+
 void on_continue(int) {  // also after a stop by SIGSTOP, which no handler sees
   wake('c');
 }
@@ -206,13 +227,14 @@ bool hold_begin(int in_fd, int out_fd) {
   enter_raw_modes();
   active = 1;
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    if (!default_action_ends(signal_number)) continue;
+    if (!default_action_ends(signal_number) || signal_number == SIGALRM) continue;
     // A signal the program was started with ignored (nohup, a background job) stays ignored;
     // one the C library keeps for itself cannot be asked about.
     if (sigaction(signal_number, nullptr, &previous_ending[signal_number]) != 0) continue;
     if (previous_ending[signal_number].sa_handler != SIG_IGN)
       set_handler(signal_number, on_ending_signal, &previous_ending[signal_number]);
   }
+  set_alarm_handler();
   set_handler(SIGTSTP, on_stop, &previous_stop);
   set_handler(SIGCONT, on_continue, &previous_continue);
   set_handler(SIGWINCH, on_resize, &previous_resize);
@@ -233,6 +255,10 @@ void hold_end() {
   active = 0;
   for (int signal_number = 1; signal_number < NSIG; ++signal_number)
     restore_handler(signal_number, on_ending_signal, previous_ending[signal_number]);
+  struct sigaction current;
+  if (sigaction(SIGALRM, nullptr, &current) == 0 && current.sa_sigaction == on_alarm)
+    sigaction(SIGALRM, &previous_ending[SIGALRM], nullptr);
+  timer_action = nullptr;
   restore_handler(SIGTSTP, on_stop, previous_stop);
   restore_handler(SIGCONT, on_continue, previous_continue);
   restore_handler(SIGWINCH, on_resize, previous_resize);
@@ -268,6 +294,14 @@ void hold_set_give_back(const char* bytes, int count) {
   // A signal handler reads the buffer the index names: it must be complete before the flip.
   std::atomic_signal_fence(std::memory_order_release);
   give_back_current = next;
+}
+
+bool hold_is_ours() {
+  return active && !modes_given_back;
+}
+
+void hold_set_timer_action(void (*action)()) {
+  timer_action = action;
 }
 
 int hold_wake_fd() {

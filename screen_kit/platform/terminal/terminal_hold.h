@@ -24,6 +24,13 @@ bool hold_take_back();
 // new bytes, never a mixture.
 void hold_set_give_back(const char* bytes, int count);
 constexpr int hold_give_back_size = 256;
+// Whether the terminal is the program's at this moment: held, and not given back for a stop.
+// Async-signal-safe.
+bool hold_is_ours();
+// What the interval timer's SIGALRM runs, inside the handler (async-signal-safe work only);
+// SIGALRM from anyone else is what any signal that ends the program is, or nothing where the
+// program was started with it ignored. Without an action the timer's alarm does nothing.
+void hold_set_timer_action(void (*action)());
 // Readable when the screen needs a whole redraw: the key reader wakes up on it.
 int hold_wake_fd();
 // Whether a wake-up was written since the last call; empties the pipe.
