@@ -1,6 +1,7 @@
 // Giving the terminal back: at the exit, and at any moment from a signal handler.
 
 #include <stdint.h>
+#include <string.h>
 
 #include "cell_look.h"
 #include "screen_painter.h"
@@ -16,6 +17,12 @@ bool shows_something(int32_t look) {
   return !is_blank(character_of(look)) || (attribute_of(look) & 0x70) != 0;
 }
 
+// Whether the entry's reset string leaves the line-drawing set itself, as where it holds the
+// set's exit (xterm's and rxvt's select the ordinary set): that exit need not go first.
+bool reset_leaves_line_drawing(const terminal_caps& caps) {
+  return caps.exit_line_drawing[0] && strstr(caps.exit_attributes, caps.exit_line_drawing);
+}
+
 // The attributes back to the terminal's own, and the sets the pen knows of left: where the
 // entry's styles join, the reset alone (its reset string may also select a set, which the
 // terminal did not leave), joined with the PC set's exit where that is an SGR sequence too;
@@ -26,7 +33,9 @@ void output_known_reset(const terminal_pen* pen, output_buffer* out) {
       !pen->pc_charset_on)
     return;
   if (!profile.joined_styles || pen->line_drawing_on) {
-    output_leave_sets(pen, out);
+    if (pen->line_drawing_on && !reset_leaves_line_drawing(profile.caps))
+      output_text(out, profile.caps.exit_line_drawing);
+    if (pen->pc_charset_on) output_text(out, profile.caps.exit_pc_charset);
     output_text(out, profile.caps.exit_attributes);
     return;
   }
@@ -91,7 +100,8 @@ void painter_output_give_back(const screen_painter* painter, output_buffer* out)
   // ESC, which ends a sequence cut short as well, so CAN then acts on no terminal state.
   if (profile.pc_charset) output_text(out, profile.caps.exit_pc_charset);
   output_char(out, cancel);
-  if (!profile.pc_charset) output_text(out, profile.caps.exit_line_drawing);
+  if (!profile.pc_charset && !reset_leaves_line_drawing(profile.caps))
+    output_text(out, profile.caps.exit_line_drawing);
   output_text(out, profile.caps.exit_attributes);
   output_exit_after_reset(painter, out);
 }
