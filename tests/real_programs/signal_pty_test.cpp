@@ -324,14 +324,14 @@ TEST_P(BlockedTerminal, CannotHoldTheProgram) {
   const size_t cancel = stream.rfind('\x18');
   ASSERT_NE(cancel, std::string::npos) << "no restore at the stream's end";
   const std::string restore = stream.substr(cancel);
-  // xterm-256color's sgr0 (which also selects the ASCII set) and cnorm; and rmacs, the same
-  // bytes as the start of sgr0, on its own as well. Its margins were never turned off (it
-  // waits to wrap), so there are none to turn back on.
+  // xterm-256color's sgr0 and cnorm. Its sgr0 selects the ASCII set, rmacs' bytes: rmacs does
+  // not go apart. Its margins were never turned off (it waits to wrap), so there are none to
+  // turn back on.
   for (const char* part : {"\x1b(B\x1b[m", "\x1b[?12l\x1b[?25h"})
     EXPECT_NE(restore.find(part), std::string::npos) << testing::PrintToString(std::string(part));
   EXPECT_EQ(stream.find("\x1b[?7l"), std::string::npos) << "margins turned off";
   const size_t ascii_set = restore.find("\x1b(B");
-  EXPECT_NE(restore.find("\x1b(B", ascii_set + 1), std::string::npos) << "rmacs and sgr0 both";
+  EXPECT_EQ(restore.find("\x1b(B", ascii_set + 1), std::string::npos) << "rmacs beside sgr0";
   // The screen that went out in part fills the terminal: the shell gets the line below it.
   const std::string shell_line = std::string(show_cursor) + "\x1b[25;1H\r\n";
   ASSERT_GE(restore.size(), shell_line.size());
