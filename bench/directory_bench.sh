@@ -37,7 +37,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -std=c++20 -O2 -o "$work/terminal_bench" "$root/bench/terminal_bench.cpp" -lutil
+"$root/bench/compile_terminal_bench.sh" "$work/terminal_bench"
 g++ -std=c++20 -O2 -o "$work/directory_loop" "$root/bench/directory_loop.cpp"
 sizes=(1000 10000 100000)
 make_fixture() { python3 "$root/bench/directory_bench.py" make "$work/$1" "$2" "$3" "${4:-40}"; }

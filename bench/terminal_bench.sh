@@ -27,13 +27,7 @@ command -v dialog >/dev/null || { echo "dialog is missing: scripts/install-deps.
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-pkg-config --exists vterm || { echo "libvterm is missing: scripts/install-deps.sh bench" >&2; exit 1; }
-# The least bytes are checked in libvterm, through the test terminal of tests/support.
-g++ -std=c++20 -O2 -DHAVE_LIBVTERM=1 -I "$root/bench" -I "$root/tests/support" \
-  -I "$root/screen_kit/platform/terminal" -o "$work/terminal_bench" "$root/bench/terminal_bench.cpp" \
-  "$root/bench/least_bytes.cpp" "$root/bench/terminal_entry.cpp" "$root/bench/screen_replay.cpp" \
-  "$root/tests/support/vterm_terminal.cpp" "$root/screen_kit/platform/terminal/cp437_unicode.cpp" \
-  -lutil $(pkg-config --libs vterm) -ltinfo
+"$root/bench/compile_terminal_bench.sh" "$work/terminal_bench"
 
 # 40 made-up drivers: each description file's first line is the description.
 makers=(Ambergrove Brightwave Corvid Driftwood Emberline Foxglove Granite Halcyon Ironbark Juniper)

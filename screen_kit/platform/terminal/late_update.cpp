@@ -59,7 +59,6 @@ sigset_t alarm_only() {
 
 void late_update_start(int fd, const char* bytes, int count, const char* give_back,
                        int give_back_count) {
-  late_update_settle();
   update = {fd, bytes, count, give_back, give_back_count};
   hold_set_timer_action(on_moment);
   state = waiting;

@@ -9,9 +9,10 @@
 // eye takes for a screen standing still.
 constexpr int late_update_delay_ms = 50;
 
-// Pre: the terminal is held; nothing else writes to fd until late_update_settle; bytes and
-// give_back stay as they are until then. give_back: what hands the terminal back once the
-// update is out (terminal_hold.h); until it is, the hold's give-back stays as it was.
+// Pre: the terminal is held; the update started before, if any, is settled; nothing else
+// writes to fd until late_update_settle, and bytes and give_back stay as they are until then.
+// give_back: what hands the terminal back once the update is out (terminal_hold.h); until it
+// is, the hold's give-back stays as it was.
 void late_update_start(int fd, const char* bytes, int count, const char* give_back,
                        int give_back_count);
 
