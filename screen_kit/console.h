@@ -66,7 +66,7 @@ int console_cursor_type();
 // Hands the cells and cursor to the backend, which may hold the showing back while keys are
 // typed ahead (console_show_now does not).
 void console_present();
-void console_reset();    // start state: blank screen in light grey on black, whole-screen window
+void console_reset();  // start state: blank screen in light grey on black, whole-screen window
 // Has the backend show the cells and cursor at once, before file work that may block (a copy, a
 // batch file, a call repeated after the disk error prompt): a presentation may otherwise wait
 // for the next key wait that finds no key typed ahead (console_backend.h).

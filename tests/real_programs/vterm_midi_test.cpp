@@ -49,7 +49,9 @@ std::string readable(const std::string& bytes) {
   for (const unsigned char byte : bytes) {
     char hex[8];
     snprintf(hex, sizeof hex, "\\x%02x", byte);
-    text += byte == 0x1B ? std::string("\\e") : byte < 0x20 || byte > 0x7E ? hex : std::string(1, char(byte));
+    text += byte == 0x1B                 ? std::string("\\e")
+            : byte < 0x20 || byte > 0x7E ? hex
+                                         : std::string(1, char(byte));
   }
   return text;
 }

@@ -137,7 +137,7 @@ TEST_F(LateUpdate, WorkOverSoonerSendsNothingAndTheNextUpdateStartsFromWhatShows
   draw(white_on_blue, 'a', 'b');
   show_through_the_moment();
   ASSERT_EQ(shown_text(terminal), console_text());
-  const blocked_alarm never;  // the work is over before the moment
+  const blocked_alarm never;      // the work is over before the moment
   draw(white_on_blue, 'a', 'c');  // the box changes...
   console_show_now();
   EXPECT_EQ(read_for(100ms), "") << "nothing before the moment";
