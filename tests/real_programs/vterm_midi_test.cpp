@@ -43,19 +43,6 @@ TEST_P(ProgramOnLibvterm, MidiSelectEscapeAtTheMenu) {
   expect_same_screens(midi, {down, down, escape});
 }
 
-// Bytes as text for a failure's message: ESC as \e, other controls in hex.
-std::string readable(const std::string& bytes) {
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    char hex[8];
-    snprintf(hex, sizeof hex, "\\x%02x", byte);
-    text += byte == 0x1B                 ? std::string("\\e")
-            : byte < 0x20 || byte > 0x7E ? hex
-                                         : std::string(1, char(byte));
-  }
-  return text;
-}
-
 // ESC at the menu sends the way out alone: the menu closed before the batch file is written is
 // never sent, as writing five bytes is over long before anyone could see it. Clearing that box
 // costs more than 100 bytes on every entry (15 rows at 3 bytes at least); the way out (the
@@ -70,7 +57,8 @@ TEST_P(ProgramOnLibvterm, MidiSelectEscapeSendsTheWayOutAlone) {
   const size_t before = run.output().size();
   EXPECT_TRUE(run.type(vterm_program::key_bytes(escape)));
   EXPECT_EQ(finish(run, terminal), record.status);
-  EXPECT_LE(run.output().size() - before, 25u) << readable(run.output().substr(before));
+  EXPECT_LE(run.output().size() - before, 25u)
+      << testing::PrintToString(run.output().substr(before));
 }
 
 // 40 drivers whose descriptions differ over their whole width, as a long list on a slow line.

@@ -162,15 +162,22 @@ bool fit_screen(const screen_cell* cells, int* cursor_row) {
   return true;
 }
 
+// Paints the cells into the output buffer with as few rows left out as the terminal needs;
+// false, with nothing painted, when they do not fit.
+bool paint_fitted(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
+  if (!fit_screen(cells, &cursor_row)) return false;
+  state.message_rows = 0;
+  painter_paint(&state.painter, state.fitted, cursor_column, cursor_row, cursor_type);
+  return true;
+}
+
 // Shows the cells with as few rows left out as the terminal needs, or the size message.
 void show(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
-  if (!fit_screen(cells, &cursor_row)) {
+  if (!paint_fitted(cells, cursor_column, cursor_row, cursor_type)) {
     const int rows = rows_needed(cells);
     if (state.message_rows != rows) show_size_message(rows);
     return;
   }
-  state.message_rows = 0;
-  painter_paint(&state.painter, state.fitted, cursor_column, cursor_row, cursor_type);
   update_give_back();
   output_flush(&state.out);
 }
@@ -189,6 +196,14 @@ void repaint_whole_screen() {
     show_size_message(screen_rows);  // no screen yet: the most a screen may need
 }
 
+// The update composed for a late show dropped: the painter back to what the terminal shows,
+// and the presentation still to be painted.
+void drop_late_update() {
+  state.painter = state.painter_before_late;
+  state.out.length = 0;
+  state.present_due = true;
+}
+
 // Before anything else reaches the terminal: a late update that is still waiting never goes
 // out, and the painter knows what the terminal shows.
 void settle_late_update() {
@@ -196,9 +211,8 @@ void settle_late_update() {
     case late_update_outcome::none:
       return;
     case late_update_outcome::withheld:
-      state.painter = state.painter_before_late;
-      state.present_due = true;
-      break;
+      drop_late_update();
+      return;
     case late_update_outcome::shown:
       break;
     case late_update_outcome::cut:
@@ -238,24 +252,21 @@ void paint_when_idle() {
 // A whole repaint, the size message and an update too large to hold back go out at once.
 void show_now(const screen_cell* cells, int cursor_column, int cursor_row, int cursor_type) {
   present(cells, cursor_column, cursor_row, cursor_type);
-  int fitted_cursor_row = cursor_row;
-  if (state.repaint_due || !hold_take_back() || !fit_screen(cells, &fitted_cursor_row)) {
+  if (state.repaint_due || !hold_take_back()) {
     paint_when_idle();
     return;
   }
   state.painter_before_late = state.painter;
   state.out.fd = -1;  // the update is kept, not written
-  painter_paint(&state.painter, state.fitted, cursor_column, fitted_cursor_row, cursor_type);
+  const bool painted = paint_fitted(cells, cursor_column, cursor_row, cursor_type);
   state.out.fd = state.out_fd;
-  state.message_rows = 0;
-  state.present_due = false;
-  if (state.out.length == output_buffer_size) {  // full: part of it did not fit
-    state.painter = state.painter_before_late;
-    state.out.length = 0;
-    state.present_due = true;
+  // A full buffer did not take all of the update.
+  if (!painted || state.out.length == output_buffer_size) {
+    drop_late_update();
     paint_when_idle();
     return;
   }
+  state.present_due = false;
   if (state.out.length == 0) return;  // the terminal shows it already
   compose_give_back(&state.late_give_back);
   late_update_start(state.out_fd, state.out.bytes, state.out.length, state.late_give_back.bytes,
